@@ -1,0 +1,2 @@
+// Placeholder translation unit until the game's own types land.
+namespace emberwood {}

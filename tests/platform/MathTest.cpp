@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include "platform/math/Math.h"
+
+using namespace ember;
+
+TEST(Math, EulerAppliesZThenXThenY) {
+    struct Case { Vec3 euler; Vec3 in; Vec3 out; };
+    const Case cases[] = {
+        {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},   // yaw right turns forward into right
+        {{90, 0, 0}, {0, 0, 1}, {0, -1, 0}},  // pitch down
+        {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},   // roll
+        {{90, 90, 0}, {0, 1, 0}, {1, 0, 0}},    // pitch first, then yaw
+    };
+    for (const auto& c : cases) {
+        Vec3 r = math::FromEuler(c.euler) * c.in;
+        EXPECT_NEAR(r.x, c.out.x, 1e-5f);
+        EXPECT_NEAR(r.y, c.out.y, 1e-5f);
+        EXPECT_NEAR(r.z, c.out.z, 1e-5f);
+    }
+}
+
+TEST(Math, EulerRoundTrips) {
+    const Vec3 samples[] = {{10, 20, 30}, {350, 45, 5}, {0, 270, 0}, {30, 0, 200}};
+    for (Vec3 e : samples) {
+        Quat q = math::FromEuler(e);
+        Quat back = math::FromEuler(math::ToEuler(q));
+        EXPECT_LT(math::Angle(q, back), 0.01f);
+    }
+}
+
+TEST(Math, LookRotationPointsForward) {
+    Quat q = math::LookRotation({1, 0, 1});
+    Vec3 f = q * math::Forward;
+    EXPECT_NEAR(f.x, 0.70710677f, 1e-5f);
+    EXPECT_NEAR(f.z, 0.70710677f, 1e-5f);
+}
