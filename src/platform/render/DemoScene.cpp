@@ -1,0 +1,204 @@
+#include "platform/render/DemoScene.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace ember {
+
+namespace {
+Mat4 Place(Vec3 position, Vec3 scale, Vec3 euler = {0, 0, 0}) {
+    return glm::translate(Mat4(1.0f), position) * glm::mat4_cast(math::FromEuler(euler)) *
+           glm::scale(Mat4(1.0f), scale);
+}
+
+constexpr Rgba8 kSand{232, 204, 148, 255};
+constexpr Rgba8 kWater{52, 150, 190, 255};
+constexpr Rgba8 kShallows{120, 214, 220, 110};
+constexpr Rgba8 kTrunk{130, 88, 58, 255};
+constexpr Rgba8 kLeaves{70, 138, 72, 255};
+constexpr Rgba8 kLeavesLight{96, 162, 78, 255};
+constexpr Rgba8 kRock{150, 146, 140, 255};
+constexpr Rgba8 kCrate{204, 134, 70, 255};
+constexpr Rgba8 kHunter{228, 104, 58, 255};
+constexpr Rgba8 kSkin{244, 196, 150, 255};
+constexpr Rgba8 kHog{236, 150, 150, 255};
+constexpr Rgba8 kGrill{70, 62, 60, 255};
+constexpr Rgba8 kEmber{255, 140, 40, 255};
+constexpr Rgba8 kMoney{96, 186, 96, 255};
+
+// The HUD is laid out for a 1080-pixel short side and scaled to the window's.
+float UiScale(int width, int height) { return static_cast<float>(std::min(width, height)) / 1080.0f; }
+}  // namespace
+
+void DemoScene::Build(RenderFrame& frame, int width, int height, float time) {
+    frame = RenderFrame{};
+    frame.camera.position = {0, 15.5f, -14.0f};
+    frame.camera.rotation = math::LookRotation(Vec3(0, 0.2f, 2.2f) - frame.camera.position);
+    frame.camera.fieldOfView = 50.0f;
+    frame.sun.direction = {0.55f, -1.0f, -0.35f};
+    frame.sun.intensity = 1.05f;
+    World(frame, time);
+    Hud(frame, width, height);
+}
+
+void DemoScene::World(RenderFrame& f, float time) {
+    using M = PrimitiveMesh;
+    // Sea, beach and the grass on top.
+    f.AddMesh(M::Plane, Place({0, -0.35f, 0}, {30, 1, 30}), kWater, false);
+    f.AddMesh(M::Cylinder, Place({0, -0.5f, 1.0f}, {19.0f, 0.2f, 19.0f}), kShallows, false);
+    f.AddMesh(M::Cylinder, Place({0, -0.4f, 1.0f}, {15.5f, 0.25f, 15.5f}), kSand, false);
+    f.AddMesh(M::Cylinder, Place({0, -0.3f, 1.0f}, {13.5f, 0.3f, 13.5f}), kGrass, false);
+
+    // Trees: a trunk and two cones of leaves.
+    const Vec3 trees[] = {{-4.2f, 0, 4.5f}, {3.8f, 0, 6.2f}, {-5.0f, 0, -1.2f}, {1.2f, 0, 7.4f}, {5.2f, 0, 1.0f}};
+    for (int i = 0; i < 5; ++i) {
+        Vec3 p = trees[i];
+        float s = 0.9f + 0.12f * static_cast<float>(i % 3);
+        f.AddMesh(M::Cylinder, Place(p + Vec3(0, 0.5f * s, 0), Vec3(0.35f, 0.5f, 0.35f) * s), kTrunk);
+        f.AddMesh(M::Cone, Place(p + Vec3(0, 1.7f * s, 0), Vec3(1.9f, 1.6f, 1.9f) * s, {0, 20.0f * i, 0}), kLeaves);
+        f.AddMesh(M::Cone, Place(p + Vec3(0, 2.6f * s, 0), Vec3(1.4f, 1.3f, 1.4f) * s, {0, 20.0f * i + 12, 0}),
+                  kLeavesLight);
+    }
+    // Rocks and crates.
+    f.AddMesh(M::Sphere, Place({-2.6f, 0.2f, -2.8f}, {1.2f, 0.8f, 1.0f}, {0, 30, 0}), kRock);
+    f.AddMesh(M::Sphere, Place({-1.8f, 0.12f, -3.4f}, {0.6f, 0.45f, 0.6f}), kRock);
+    f.AddMesh(M::Cube, Place({2.8f, 0.45f, -1.6f}, {0.9f, 0.9f, 0.9f}, {0, 15, 0}), kCrate);
+    f.AddMesh(M::Cube, Place({3.5f, 0.35f, -2.6f}, {0.7f, 0.7f, 0.7f}, {0, -20, 0}), kCrate);
+    f.AddMesh(M::Cube, Place({2.9f, 1.2f, -1.7f}, {0.6f, 0.6f, 0.6f}, {0, 40, 0}), kCrate);
+
+    // The hunter.
+    f.AddMesh(M::Capsule, Place({0, 0.8f, -0.5f}, {0.62f, 0.5f, 0.5f}), kHunter);
+    f.AddMesh(M::Sphere, Place({0, 1.65f, -0.5f}, {0.5f, 0.5f, 0.5f}), kSkin);
+    f.AddMesh(M::Cylinder, Place({0, 1.98f, -0.5f}, {0.56f, 0.05f, 0.56f}), kTrunk);
+    f.AddMesh(M::Cylinder, Place({0, 2.08f, -0.5f}, {0.34f, 0.1f, 0.34f}), kTrunk);
+    f.AddMesh(M::Cube, Place({0.42f, 0.9f, -0.35f}, {0.12f, 0.12f, 0.9f}, {-20, 0, 0}), kTrunk);
+    // Hogs lying in the grass.
+    const Vec3 hogs[] = {{-2.2f, 0.45f, 2.0f}, {1.6f, 0.45f, 3.4f}};
+    for (int i = 0; i < 2; ++i) {
+        float yaw = i == 0 ? 70.0f : -35.0f;
+        Quat r = math::FromEuler({0, yaw, 0});
+        f.AddMesh(M::Capsule, Place(hogs[i], {0.8f, 0.6f, 0.8f}, {90, yaw, 0}), kHog);
+        f.AddMesh(M::Sphere, Place(hogs[i] + r * Vec3(0, 0.1f, 0.75f), {0.6f, 0.6f, 0.6f}), kHog);
+    }
+    // The grill with its embers.
+    f.AddMesh(M::Cube, Place({-3.2f, 0.5f, 0.8f}, {1.6f, 1.0f, 1.0f}), kGrill);
+    for (int i = 0; i < 3; ++i)
+        f.AddMesh(M::Cylinder, Place({-3.7f + 0.5f * i, 1.05f, 0.8f}, {0.35f, 0.05f, 0.35f}), kEmber, false);
+    // A stack of money bundles.
+    for (int i = 0; i < 4; ++i)
+        f.AddMesh(M::Cube, Place({1.2f, 0.12f + 0.22f * i, -2.6f}, {0.7f, 0.2f, 0.4f}, {0, 8.0f * i, 0}), kMoney);
+
+    // Smoke over the grill.
+    for (int i = 0; i < 14; ++i) {
+        float t = std::fmod(time * 0.5f + static_cast<float>(i) / 14.0f, 1.0f);
+        Vec3 p{-3.2f + 0.35f * std::sin(i * 2.1f + time), 1.3f + t * 3.2f, 0.8f + 0.25f * std::cos(i * 1.3f)};
+        auto a = static_cast<std::uint8_t>(150 * (1.0f - t));
+        f.particles.push_back({p, 0.35f + 0.6f * t, Rgba8{236, 232, 226, a}});
+    }
+
+    // World-space label and health bars.
+    RenderFrame::WorldQuad label;
+    label.position = {-3.2f, 2.9f, 0.8f};
+    label.size = {2.2f, 0.75f};
+    label.cornerRadius = 0.3f;
+    label.colour = {40, 30, 26, 200};
+    f.AddWorldQuad(label);
+    RenderFrame::WorldText name;
+    name.text = "Grill";
+    name.position = label.position;
+    name.size = 0.55f;
+    name.colour = {255, 236, 200, 255};
+    f.AddWorldText(name);
+    for (int i = 0; i < 2; ++i) {
+        RenderFrame::WorldQuad back;
+        back.position = hogs[i] + Vec3(0, 1.1f, 0);
+        back.size = {1.2f, 0.18f};
+        back.cornerRadius = 0.09f;
+        back.colour = {40, 30, 26, 200};
+        f.AddWorldQuad(back);
+        RenderFrame::WorldQuad bar = back;
+        bar.colour = {236, 72, 60, 255};
+        bar.fill = RenderFrame::Fill::Horizontal;
+        bar.fillAmount = i == 0 ? 0.7f : 0.35f;
+        f.AddWorldQuad(bar);
+    }
+}
+
+void DemoScene::HudTextArea(int width, int height, Vec2& min, Vec2& size) {
+    float s = UiScale(width, height);
+    min = {60 * s, 70 * s};
+    size = {420 * s, 130 * s};
+}
+
+void DemoScene::Hud(RenderFrame& f, int width, int height) {
+    float s = UiScale(width, height);
+    Vec2 min, size;
+    HudTextArea(width, height, min, size);
+
+    // Money panel, top left.
+    RenderFrame::UiRect panel;
+    panel.position = min;
+    panel.size = size;
+    panel.cornerRadius = 36 * s;
+    panel.colour = {44, 32, 28, 190};
+    f.AddRect(panel);
+    RenderFrame::UiRect coin;
+    coin.position = min + Vec2(22 * s, 22 * s);
+    coin.size = {86 * s, 86 * s};
+    coin.cornerRadius = 43 * s;
+    coin.colour = {250, 196, 64, 255};
+    f.AddRect(coin);
+    RenderFrame::UiText money;
+    money.text = "1,250";
+    money.position = min + Vec2(size.x - 36 * s, size.y * 0.5f);
+    money.pivot = {1.0f, 0.5f};
+    money.size = 84 * s;
+    money.colour = kHudText;
+    money.align = RenderFrame::Align::Right;
+    money.shadow = true;
+    f.AddText(money);
+
+    // Meat counter, top right, with a radial cooking timer.
+    RenderFrame::UiRect meat = panel;
+    meat.position = {static_cast<float>(width) - 60 * s - 300 * s, min.y};
+    meat.size = {300 * s, size.y};
+    f.AddRect(meat);
+    RenderFrame::UiRect timer;
+    timer.position = meat.position + Vec2(22 * s, 22 * s);
+    timer.size = {86 * s, 86 * s};
+    timer.cornerRadius = 43 * s;
+    timer.colour = {255, 150, 70, 255};
+    timer.fill = RenderFrame::Fill::Radial;
+    timer.fillAmount = 0.65f;
+    f.AddRect(timer);
+    RenderFrame::UiText count = money;
+    count.text = "12";
+    count.position = meat.position + Vec2(meat.size.x - 36 * s, size.y * 0.5f);
+    f.AddText(count);
+
+    // Progress bar and hint, bottom.
+    float barWidth = 760 * s, barY = static_cast<float>(height) - 300 * s;
+    RenderFrame::UiRect bar;
+    bar.position = {(static_cast<float>(width) - barWidth) * 0.5f, barY};
+    bar.size = {barWidth, 56 * s};
+    bar.cornerRadius = 28 * s;
+    bar.colour = {44, 32, 28, 190};
+    f.AddRect(bar);
+    RenderFrame::UiRect fill = bar;
+    fill.colour = {255, 190, 70, 255};
+    fill.fill = RenderFrame::Fill::Horizontal;
+    fill.fillAmount = 0.6f;
+    f.AddRect(fill);
+    RenderFrame::UiText hint;
+    hint.text = "Hunt, cook and sell!";
+    hint.position = {static_cast<float>(width) * 0.5f, barY - 30 * s};
+    hint.pivot = {0.5f, 1.0f};
+    hint.size = 64 * s;
+    hint.colour = kHudText;
+    hint.align = RenderFrame::Align::Center;
+    hint.shadow = true;
+    f.AddText(hint);
+}
+
+}  // namespace ember
