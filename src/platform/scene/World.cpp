@@ -175,11 +175,19 @@ void World::Destroy(GameObject* object, float delay) {
     }
     OrderChanged();
     // Ownership moves to the end-of-frame list: a handler that destroyed its own object finishes.
+    pendingFree_.push_back(Release(object));
+}
+
+std::unique_ptr<GameObject> World::Release(GameObject* object) {
     std::size_t slot = object->worldSlot_;
-    pendingFree_.push_back(std::move(objects_[slot]));
-    objects_[slot] = std::move(objects_.back());
-    objects_[slot]->worldSlot_ = slot;
+    if (slot >= objects_.size() || objects_[slot].get() != object) return nullptr;
+    std::unique_ptr<GameObject> owned = std::move(objects_[slot]);
+    if (slot + 1 != objects_.size()) {
+        objects_[slot] = std::move(objects_.back());
+        objects_[slot]->worldSlot_ = slot;
+    }
     objects_.pop_back();
+    return owned;
 }
 
 void World::DestroyTree(GameObject& object) {
@@ -233,16 +241,8 @@ void World::FreeObject(GameObject* object) {
     // Children are owned by the world list, not by their parent: free them with it.
     std::vector<GameObject*> children = object->transform_.children_;
     object->transform_.children_.clear();
-    for (GameObject* child : children) {
-        std::size_t slot = child->worldSlot_;
-        if (slot < objects_.size() && objects_[slot].get() == child) {
-            std::unique_ptr<GameObject> owned = std::move(objects_[slot]);
-            objects_[slot] = std::move(objects_.back());
-            objects_[slot]->worldSlot_ = slot;
-            objects_.pop_back();
-            FreeObject(owned.get());
-        }
-    }
+    for (GameObject* child : children)
+        if (std::unique_ptr<GameObject> owned = Release(child)) FreeObject(owned.get());
 }
 
 void World::DontDestroyOnLoad(GameObject* object) {

@@ -128,6 +128,7 @@ private:
     void QueueStart(Behaviour& b);
     void DestroyTree(GameObject& object);
     void FreeObject(GameObject* object);
+    std::unique_ptr<GameObject> Release(GameObject* object);  // out of the world's list
     void RemoveFromRoots(GameObject* object);
     void OrderChanged() { orderDirty_ = true; }
     const std::vector<std::pair<ObjectId, Behaviour*>>& BehaviourOrder();

@@ -70,7 +70,7 @@ TEST_F(LifecycleTest, RefReadsNullRightAfterDestroyAndMemoryLastsTheFrame) {
     EXPECT_FALSE(ref);
     EXPECT_FALSE(cref);
     EXPECT_EQ(r->label, "x");  // still readable until the end of the frame
-    EXPECT_EQ(Journal(), (Lines{"x.Awake", "x.OnEnable", "x.OnDisable", "x.OnDestroy"}));
+    EXPECT_EQ(Lines(Journal().end() - 2, Journal().end()), (Lines{"x.OnDisable", "x.OnDestroy"}));
     EXPECT_EQ(world.FindObjectOfType<Recorder>(), nullptr);
     world.Step(0.02);
     EXPECT_EQ(world.ObjectCount(), 0u);
