@@ -47,6 +47,20 @@ bool IsNotAStore(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
 }
 
+// SQLite's check reports one problem per line; the log gets one line, cut short.
+std::string OneLine(std::string text) {
+    constexpr size_t kMax = 160;
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += "; ";
+        else
+            out += c;
+    }
+    if (out.size() > kMax) out = out.substr(0, kMax) + "...";
+    return out;
+}
+
 // Resets a statement when a call is done with it, whichever way the call leaves.
 class StatementUse {
 public:
@@ -161,7 +175,7 @@ struct PersistentStore::Db {
             if (rc != SQLITE_OK)
                 return Fail(rc, IsNotAStore(rc) ? OpenFailure::NotAStore : OpenFailure::Unusable);
             if (check != "ok") {
-                error = "damaged: " + check;
+                error = "damaged: " + OneLine(check);
                 Close();
                 return OpenFailure::NotAStore;
             }
