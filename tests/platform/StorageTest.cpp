@@ -36,9 +36,15 @@ struct Write {
     std::string s = {};
 };
 
-Write Int(int v) { return {Write::Int, v}; }
-Write Float(float v) { return {Write::Float, 0, v}; }
-Write String(std::string v) { return {Write::String, 0, 0, std::move(v)}; }
+Write Int(int v) {
+    return {Write::Int, v};
+}
+Write Float(float v) {
+    return {Write::Float, 0, v};
+}
+Write String(std::string v) {
+    return {Write::String, 0, 0, std::move(v)};
+}
 
 // What each typed getter returns after the writes; nullopt means "the caller's default".
 struct TypedCase {
@@ -84,9 +90,15 @@ const std::vector<TypedCase>& TypedCases() {
 void Apply(PersistentStore& store, const std::string& key, const std::vector<Write>& writes) {
     for (const Write& w : writes) {
         switch (w.kind) {
-            case Write::Int: store.SetInt(key, w.i); break;
-            case Write::Float: store.SetFloat(key, w.f); break;
-            case Write::String: store.SetString(key, w.s); break;
+            case Write::Int:
+                store.SetInt(key, w.i);
+                break;
+            case Write::Float:
+                store.SetFloat(key, w.f);
+                break;
+            case Write::String:
+                store.SetString(key, w.s);
+                break;
         }
     }
 }
@@ -107,7 +119,9 @@ void Check(const PersistentStore& store, const std::string& key, const TypedCase
     EXPECT_EQ(store.GetString(key, kStringDefault), c.asString.value_or(kStringDefault));
 }
 
-std::string KeyOf(size_t i) { return "case" + std::to_string(i); }
+std::string KeyOf(size_t i) {
+    return "case" + std::to_string(i);
+}
 
 // Sets and restores one environment variable for the length of a test.
 class EnvVar {
@@ -157,8 +171,21 @@ TEST(PersistentStore, TypedEntriesSurviveReopeningTheFile) {
 
 TEST(PersistentStore, KeysAreDataNotSqlAndSuffixedKeysAreDistinct) {
     const std::vector<std::string> keys = {
-        "moneyCount", "moneyCount_x", "MoneyCount", "", " ", "'", "\"", "a'; DROP TABLE entries; --",
-        "?1", "%", "_", std::string("nul\0inside", 10), std::string("nul"), "ключ", "Site 3unlocked",
+        "moneyCount",
+        "moneyCount_x",
+        "MoneyCount",
+        "",
+        " ",
+        "'",
+        "\"",
+        "a'; DROP TABLE entries; --",
+        "?1",
+        "%",
+        "_",
+        std::string("nul\0inside", 10),
+        std::string("nul"),
+        "ключ",
+        "Site 3unlocked",
     };
     PersistentStore store(":memory:");
     for (size_t i = 0; i < keys.size(); ++i) store.SetInt(keys[i], static_cast<int>(i) + 100);
@@ -224,9 +251,15 @@ TEST(PersistentStore, KilledWriterKeepsEverySetItCompleted) {
         for (int i = 0; i < kSets; ++i) {
             std::string n = std::to_string(i);
             switch (i % 3) {
-                case 0: store.SetInt("int/" + n, i * 7); break;
-                case 1: store.SetFloat("float/" + n, static_cast<float>(i) * 0.25f); break;
-                default: store.SetString("string/" + n, "\"" + n + "\""); break;
+                case 0:
+                    store.SetInt("int/" + n, i * 7);
+                    break;
+                case 1:
+                    store.SetFloat("float/" + n, static_cast<float>(i) * 0.25f);
+                    break;
+                default:
+                    store.SetString("string/" + n, "\"" + n + "\"");
+                    break;
             }
             store.SetInt("last", i);
             if (write(fds[1], &i, sizeof i) != sizeof i) _exit(3);
@@ -262,9 +295,15 @@ TEST(PersistentStore, KilledWriterKeepsEverySetItCompleted) {
     for (int i = 0; i <= reported; ++i) {
         std::string n = std::to_string(i);
         switch (i % 3) {
-            case 0: missing += store.GetInt("int/" + n, -1) != i * 7; break;
-            case 1: missing += store.GetFloat("float/" + n, -1.0f) != static_cast<float>(i) * 0.25f; break;
-            default: missing += store.GetString("string/" + n, "") != "\"" + n + "\""; break;
+            case 0:
+                missing += store.GetInt("int/" + n, -1) != i * 7;
+                break;
+            case 1:
+                missing += store.GetFloat("float/" + n, -1.0f) != static_cast<float>(i) * 0.25f;
+                break;
+            default:
+                missing += store.GetString("string/" + n, "") != "\"" + n + "\"";
+                break;
         }
     }
     EXPECT_EQ(missing, 0) << "of " << reported + 1 << " reported sets";
@@ -274,14 +313,16 @@ TEST(PersistentStore, KilledWriterKeepsEverySetItCompleted) {
 
 namespace {
 
-// A store file with enough entries to span several pages, then damaged after its header.
-std::string DamagedStoreBytes(const TempDir& dir) {
-    std::string path = dir.File("damaged-source.sqlite3");
+// A store file with enough entries to span several pages, then damaged after its header;
+// optionally marked as using a rollback journal, as files from other tools are.
+std::string DamagedStoreBytes(const TempDir& dir, bool rollbackJournal) {
+    std::string path = dir.File(rollbackJournal ? "rollback.sqlite3" : "wal.sqlite3");
     {
         PersistentStore store(path);
         for (int i = 0; i < 500; ++i) store.SetString("key" + std::to_string(i), std::string(40, 'x'));
     }
     std::string bytes = TempDir::Read(path);
+    if (rollbackJournal) bytes[18] = bytes[19] = 1;  // the header's read and write format versions
     for (size_t i = 4096; i < bytes.size() && i < 3 * 4096; ++i) bytes[i] = static_cast<char>(0xA5);
     return bytes;
 }
@@ -305,7 +346,8 @@ TEST(PersistentStore, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
     const Case cases[] = {
         {"text", "this is not a save file\n", true},
         {"zeros", std::string(8192, '\0'), true},
-        {"damaged pages", DamagedStoreBytes(sources), true},
+        {"damaged pages", DamagedStoreBytes(sources, false), true},
+        {"damaged pages, rollback journal", DamagedStoreBytes(sources, true), true},
         {"empty file is a new store", "", false},
     };
     for (const Case& c : cases) {

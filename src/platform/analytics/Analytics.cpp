@@ -44,12 +44,15 @@ DesignAnalytics& Analytics::Design() {
     return s.design ? *s.design : Fallback();
 }
 
-void Analytics::Install(std::shared_ptr<PublisherAnalytics> publisher, std::shared_ptr<DesignAnalytics> design) {
+void Analytics::Install(std::shared_ptr<PublisherAnalytics> publisher,
+                        std::shared_ptr<DesignAnalytics> design) {
     auto& s = State();
     s.publisher = std::move(publisher);
     s.design = std::move(design);
 }
 
-void Analytics::Reset() { State() = Installed{}; }
+void Analytics::Reset() {
+    State() = Installed{};
+}
 
 }  // namespace ember

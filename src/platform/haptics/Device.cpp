@@ -51,9 +51,13 @@ void Device::Vibrate(long long milliseconds) {
     }
 }
 
-const std::vector<long long>& Device::Vibrations() { return State().vibrations; }
+const std::vector<long long>& Device::Vibrations() {
+    return State().vibrations;
+}
 
-void Device::ClearVibrations() { State().vibrations.clear(); }
+void Device::ClearVibrations() {
+    State().vibrations.clear();
+}
 
 void Device::Shutdown() {
     auto& s = State();

@@ -6,6 +6,7 @@ namespace ember {
 
 namespace {
 
+// clang-format off
 constexpr std::array<std::string_view, kKeyCount> kNames = {
     "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
     "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
@@ -13,6 +14,7 @@ constexpr std::array<std::string_view, kKeyCount> kNames = {
     "Up", "Down", "Left", "Right",
     "Escape", "Space", "Enter", "Tab", "Backspace",
 };
+// clang-format on
 
 }  // namespace
 

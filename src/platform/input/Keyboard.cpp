@@ -3,8 +3,12 @@
 namespace ember {
 
 namespace {
-bool Valid(Key key) { return static_cast<int>(key) >= 0 && static_cast<int>(key) < kKeyCount; }
-size_t Bit(Key key) { return static_cast<size_t>(key); }
+bool Valid(Key key) {
+    return static_cast<int>(key) >= 0 && static_cast<int>(key) < kKeyCount;
+}
+size_t Bit(Key key) {
+    return static_cast<size_t>(key);
+}
 }  // namespace
 
 Keyboard::State& Keyboard::Keys() {
@@ -29,10 +33,18 @@ void Keyboard::Release(Key key) {
     Keys().up.set(Bit(key));
 }
 
-bool Keyboard::GetKeyDown(Key key) { return Valid(key) && Keys().down.test(Bit(key)); }
-bool Keyboard::GetKeyUp(Key key) { return Valid(key) && Keys().up.test(Bit(key)); }
-bool Keyboard::GetKey(Key key) { return Valid(key) && Keys().held.test(Bit(key)); }
+bool Keyboard::GetKeyDown(Key key) {
+    return Valid(key) && Keys().down.test(Bit(key));
+}
+bool Keyboard::GetKeyUp(Key key) {
+    return Valid(key) && Keys().up.test(Bit(key));
+}
+bool Keyboard::GetKey(Key key) {
+    return Valid(key) && Keys().held.test(Bit(key));
+}
 
-void Keyboard::Reset() { Keys() = State{}; }
+void Keyboard::Reset() {
+    Keys() = State{};
+}
 
 }  // namespace ember

@@ -108,7 +108,7 @@ struct PersistentStore::Db {
     sqlite3_stmt* set = nullptr;
     sqlite3_stmt* has = nullptr;
     sqlite3_stmt* deleteAll = nullptr;
-    std::string error;        // SQLite's message for the last failed open
+    std::string error;          // SQLite's message for the last failed open
     bool writeFailing = false;  // a failed write has been logged and none has succeeded since
 
     ~Db() { Close(); }
@@ -151,24 +151,14 @@ struct PersistentStore::Db {
     OpenFailure Open(const std::string& path) {
         bool memory = path == kMemoryPath;
         int rc = sqlite3_open_v2(path.c_str(), &handle,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) return Fail(rc, OpenFailure::Unusable);
         sqlite3_extended_result_codes(handle, 1);
         // A second copy of the game holding the file briefly is waited for, not taken as an error.
         sqlite3_busy_timeout(handle, 2000);
 
-        // The first statements are the ones that read the file's header and pages: this is where
-        // a file that is not a store shows itself.
-        std::string mode;
-        rc = Pragma("PRAGMA journal_mode = WAL", &mode);
-        if (rc != SQLITE_OK)
-            return Fail(rc, IsNotAStore(rc) ? OpenFailure::NotAStore : OpenFailure::Unusable);
-        // With the write-ahead log, NORMAL makes each commit reach the file before the call
-        // returns, so a killed process keeps every committed set; only a power cut can roll back
-        // the last few, and never leaves a broken file.
-        rc = Pragma("PRAGMA synchronous = NORMAL", nullptr);
-        if (rc != SQLITE_OK) return Fail(rc, OpenFailure::Unusable);
+        // The first statement reads the header and every page: this is where a file that is not a
+        // store shows itself, before anything is written to it.
         if (!memory) {
             std::string check;
             rc = Pragma("PRAGMA quick_check", &check);
@@ -180,12 +170,20 @@ struct PersistentStore::Db {
                 return OpenFailure::NotAStore;
             }
         }
+        rc = Pragma("PRAGMA journal_mode = WAL", nullptr);
+        if (rc != SQLITE_OK)
+            return Fail(rc, IsNotAStore(rc) ? OpenFailure::NotAStore : OpenFailure::Unusable);
+        // With the write-ahead log and NORMAL, each commit is in the log file when the call returns:
+        // a process that dies right after keeps it. Only a power cut or system crash can roll back
+        // the last few commits, and even that never leaves a broken file.
+        rc = Pragma("PRAGMA synchronous = NORMAL", nullptr);
+        if (rc != SQLITE_OK) return Fail(rc, OpenFailure::Unusable);
         rc = sqlite3_exec(handle, kSchema, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
             return Fail(rc, IsNotAStore(rc) ? OpenFailure::NotAStore : OpenFailure::Unusable);
         // A database whose "entries" table has other columns is somebody else's file.
-        for (auto [sql, stmt] : {std::pair{kGetSql, &get}, std::pair{kSetSql, &set},
-                                 std::pair{kHasSql, &has}, std::pair{kDeleteAllSql, &deleteAll}}) {
+        for (auto [sql, stmt] : {std::pair{kGetSql, &get}, std::pair{kSetSql, &set}, std::pair{kHasSql, &has},
+                                 std::pair{kDeleteAllSql, &deleteAll}}) {
             rc = sqlite3_prepare_v3(handle, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
             if (rc != SQLITE_OK) {
                 int primary = rc & 0xff;
@@ -214,8 +212,7 @@ struct PersistentStore::Db {
         }
         // Logged once until a write succeeds again: the money counter alone writes many times
         // a second and would flood the log on a full disk.
-        if (!writeFailing)
-            Log::Error("Save store " + what + " failed: " + sqlite3_errmsg(handle));
+        if (!writeFailing) Log::Error("Save store " + what + " failed: " + sqlite3_errmsg(handle));
         writeFailing = true;
     }
 
@@ -274,9 +271,9 @@ PersistentStore::PersistentStore(std::string path) : db_(std::make_unique<Db>())
     }
     failure = db_->Open(path_);
     if (failure != OpenFailure::None) {
-        Log::Error("Save file \"" + path_ + "\" is not a readable store (" + reason +
-                   "); moved it to \"" + aside.string() + "\" but a new store could not be created (" +
-                   db_->error + "); progress of this run is kept in memory only");
+        Log::Error("Save file \"" + path_ + "\" is not a readable store (" + reason + "); moved it to \"" +
+                   aside.string() + "\" but a new store could not be created (" + db_->error +
+                   "); progress of this run is kept in memory only");
         db_->Open(kMemoryPath);
         return;
     }
@@ -300,10 +297,13 @@ float PersistentStore::GetFloat(std::string_view key, float defaultValue) const 
     StatementUse use(db_->get);
     if (!db_->Find(key, EntryType::Float)) return defaultValue;
     switch (sqlite3_column_type(db_->get, 1)) {
-        case SQLITE_FLOAT: return static_cast<float>(sqlite3_column_double(db_->get, 1));
+        case SQLITE_FLOAT:
+            return static_cast<float>(sqlite3_column_double(db_->get, 1));
         // SQLite keeps a NaN as NULL.
-        case SQLITE_NULL: return std::numeric_limits<float>::quiet_NaN();
-        default: return defaultValue;
+        case SQLITE_NULL:
+            return std::numeric_limits<float>::quiet_NaN();
+        default:
+            return defaultValue;
     }
 }
 
