@@ -1,7 +1,6 @@
 // The CPU side of a frame: 2,000 shapes, 20 particle effects and 100 UI elements submitted and
 // sorted into draw batches. Budget: under 2 ms per frame and under 60 draw calls. With a display
 // (DISPLAY set, e.g. under xvfb-run), BM_RenderFrameGL also draws the frame through OpenGL.
-#ifdef EMBER_HAS_WINDOW
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -10,8 +9,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/FrameBatcher.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
+#ifdef EMBER_HAS_WINDOW
+#include "platform/render/gl/Renderer.h"
+#include "platform/render/gl/Window.h"
+#endif
 
 using namespace ember;
 
@@ -116,6 +117,8 @@ static void BM_FrameBatching(benchmark::State& state) {
     Report(state, batches);
 }
 BENCHMARK(BM_FrameBatching)->Unit(benchmark::kMillisecond);
+
+#ifdef EMBER_HAS_WINDOW
 
 // The same frame drawn with OpenGL on the display in DISPLAY (Mesa's software GL under Xvfb):
 // CPU time is the submission, glFinish makes the wall time include the GPU's work.

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/math/Math.h"
-#include "platform/render/Key.h"
+#include "platform/input/Key.h"
 
 namespace ember {
 
@@ -8,7 +8,7 @@ enum class InputEventType {
     PointerDown,
     PointerMove,  // only while the pointer is pressed
     PointerUp,
-    KeyDown,
+    KeyDown,  // only keys the engine knows (platform/input/Key.h)
     KeyUp,
     FocusLost,
     FocusGained,
@@ -24,7 +24,7 @@ struct InputEvent {
     int pointerId = 0;
     bool touch = false;
     Vec2 position{0, 0};
-    Key key = Key::Unknown;
+    Key key = Key::A;
     bool repeat = false;  // key held down long enough to repeat
     int width = 0;        // Resize: the new window size in window pixels
     int height = 0;

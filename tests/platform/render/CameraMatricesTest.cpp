@@ -1,4 +1,3 @@
-#ifdef EMBER_HAS_WINDOW
 #include <gtest/gtest.h>
 
 #include "platform/render/CameraMatrices.h"
@@ -90,4 +89,3 @@ TEST(ShadowProjection, CoversTheShadowedViewAndSnapsToTexels) {
     EXPECT_NEAR(texelsX, std::round(texelsX), 1e-2f);
     EXPECT_NEAR(texelsY, std::round(texelsY), 1e-2f);
 }
-#endif

@@ -1,4 +1,3 @@
-#ifdef EMBER_HAS_WINDOW
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -247,4 +246,3 @@ TEST(TextLayout, DecodesUtf8AndReplacesMalformedBytes) {
         EXPECT_EQ(got, c.expected) << c.text;
     }
 }
-#endif

@@ -1,4 +1,3 @@
-#ifdef EMBER_HAS_WINDOW
 #include <gtest/gtest.h>
 
 #include "platform/render/PointerTracker.h"
@@ -66,4 +65,3 @@ TEST_F(PointerFixture, ReleaseAllLiftsEveryPressedPointerWhereItLastWas) {
     tracker.TouchUp(3, {0.3f, 0.5f}, events);  // the late up after focus came back
     EXPECT_TRUE(events.empty());
 }
-#endif

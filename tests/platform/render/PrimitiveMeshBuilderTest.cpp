@@ -1,4 +1,3 @@
-#ifdef EMBER_HAS_WINDOW
 #include <gtest/gtest.h>
 
 #include <map>
@@ -68,4 +67,3 @@ TEST(PrimitiveMeshBuilder, ShapesAreClosedOutwardFacingAndSizedAsDocumented) {
         }
     }
 }
-#endif

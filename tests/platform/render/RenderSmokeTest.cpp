@@ -7,9 +7,9 @@
 #include <set>
 
 #include "platform/render/DemoScene.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/Screenshot.h"
-#include "platform/render/Window.h"
+#include "platform/render/gl/Renderer.h"
+#include "platform/render/gl/Screenshot.h"
+#include "platform/render/gl/Window.h"
 #include "platform/render/XvfbServer.h"
 
 using namespace ember;

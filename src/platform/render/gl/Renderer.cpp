@@ -1,4 +1,4 @@
-#include "platform/render/Renderer.h"
+#include "platform/render/gl/Renderer.h"
 
 #include <epoxy/gl.h>
 
@@ -11,9 +11,9 @@
 
 #include "platform/log/Log.h"
 #include "platform/render/PrimitiveMeshBuilder.h"
-#include "platform/render/ShaderProgram.h"
-#include "platform/render/ShaderSources.h"
-#include "platform/render/ShadowMap.h"
+#include "platform/render/gl/ShaderProgram.h"
+#include "platform/render/gl/ShaderSources.h"
+#include "platform/render/gl/ShadowMap.h"
 
 namespace ember {
 

@@ -1,7 +1,9 @@
-#include "platform/render/Window.h"
+#include "platform/render/gl/Window.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+
+#include <optional>
 
 #include "platform/log/Log.h"
 #include "platform/render/PointerTracker.h"
@@ -20,12 +22,10 @@ struct Window::Impl {
     }
 };
 
-static Key TranslateKey(SDL_Keycode code) {
+static std::optional<Key> TranslateKey(SDL_Keycode code) {
     if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
     if (code >= SDLK_0 && code <= SDLK_9)
-        return static_cast<Key>(static_cast<int>(Key::Num0) + (code - SDLK_0));
-    if (code >= SDLK_F1 && code <= SDLK_F12)
-        return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDLK_F1));
+        return static_cast<Key>(static_cast<int>(Key::Digit0) + (code - SDLK_0));
     switch (code) {
         case SDLK_LEFT: return Key::Left;
         case SDLK_RIGHT: return Key::Right;
@@ -37,9 +37,7 @@ static Key TranslateKey(SDL_Keycode code) {
         case SDLK_KP_ENTER: return Key::Enter;
         case SDLK_TAB: return Key::Tab;
         case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_LSHIFT: return Key::LeftShift;
-        case SDLK_RSHIFT: return Key::RightShift;
-        default: return Key::Unknown;
+        default: return std::nullopt;
     }
 }
 
@@ -140,9 +138,11 @@ void Window::PollEvents(std::vector<InputEvent>& out) {
             }
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
+                std::optional<Key> key = TranslateKey(e.key.keysym.sym);
+                if (!key) break;
                 InputEvent k;
                 k.type = e.type == SDL_KEYDOWN ? InputEventType::KeyDown : InputEventType::KeyUp;
-                k.key = TranslateKey(e.key.keysym.sym);
+                k.key = *key;
                 k.repeat = e.key.repeat != 0;
                 out.push_back(k);
                 break;

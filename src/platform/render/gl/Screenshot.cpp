@@ -1,4 +1,4 @@
-#include "platform/render/Screenshot.h"
+#include "platform/render/gl/Screenshot.h"
 
 #include <epoxy/gl.h>
 
