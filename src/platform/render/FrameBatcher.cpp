@@ -14,7 +14,7 @@ constexpr int kKeysPerMesh = 4;
 constexpr int kKeyCount = kPrimitiveMeshCount * kKeysPerMesh;
 
 int Key(const RenderFrame::MeshInstance& m) {
-    bool transparent = m.colour.a < 255;
+    bool transparent = m.colour.a < 255 || m.detailColour.a < 255;
     bool casts = m.castShadows && !transparent;
     return static_cast<int>(m.mesh) * kKeysPerMesh + (transparent ? 2 : 0) + (casts ? 0 : 1);
 }
@@ -51,7 +51,7 @@ void FrameBatcher::BuildMeshes(const RenderFrame& frame, FrameBatches& out) {
     std::copy(start.begin(), start.end() - 1, next.begin());
     for (const auto& m : frame.meshes) {
         if (!ValidMesh(m.mesh)) continue;
-        out.instances[static_cast<std::size_t>(next[Key(m)]++)] = {m.model, m.colour};
+        out.instances[static_cast<std::size_t>(next[Key(m)]++)] = {m.model, m.colour, m.detailColour};
     }
     // Opaque batches first (drawn with depth writes), then the see-through ones.
     for (int transparent = 0; transparent < 2; ++transparent) {

@@ -15,6 +15,7 @@ struct FrameBatches {
     struct MeshInstance {
         Mat4 model;
         Rgba8 colour;
+        Rgba8 detailColour;
     };
 
     struct MeshBatch {

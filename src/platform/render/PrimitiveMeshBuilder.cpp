@@ -22,21 +22,23 @@ std::vector<Vec3> Ring(float y, float r) {
 }
 }  // namespace
 
-void PrimitiveMeshBuilder::Face(std::vector<MeshVertex>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 outward) {
+void PrimitiveMeshBuilder::Face(std::vector<MeshVertex>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 outward, int slot) {
     Vec3 n = glm::cross(b - a, c - a);
     if (glm::dot(n, outward) < 0) {
         std::swap(b, c);
         n = -n;
     }
     n = glm::normalize(n);
-    out.push_back({a, n});
-    out.push_back({b, n});
-    out.push_back({c, n});
+    float s = static_cast<float>(slot);
+    out.push_back({a, n, s});
+    out.push_back({b, n, s});
+    out.push_back({c, n, s});
 }
 
-void PrimitiveMeshBuilder::Quad(std::vector<MeshVertex>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 outward) {
-    Face(out, a, b, c, outward);
-    Face(out, a, c, d, outward);
+void PrimitiveMeshBuilder::Quad(std::vector<MeshVertex>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 outward,
+                                int slot) {
+    Face(out, a, b, c, outward, slot);
+    Face(out, a, c, d, outward, slot);
 }
 
 void PrimitiveMeshBuilder::Cube(std::vector<MeshVertex>& out) {
@@ -47,7 +49,7 @@ void PrimitiveMeshBuilder::Cube(std::vector<MeshVertex>& out) {
             u[(axis + 1) % 3] = 0.5f;
             v[(axis + 2) % 3] = 0.5f;
             Vec3 c = n * 0.5f;
-            Quad(out, c - u - v, c + u - v, c + u + v, c - u + v, n);
+            Quad(out, c - u - v, c + u - v, c + u + v, c - u + v, n, axis == 1 && side > 0 ? 1 : 0);
         }
     }
 }
@@ -78,8 +80,8 @@ void PrimitiveMeshBuilder::Cylinder(std::vector<MeshVertex>& out) {
         Vec3 side = (top[i] + top[j]) * 0.5f;
         side.y = 0;
         Quad(out, bottom[i], bottom[j], top[j], top[i], side);
-        Face(out, {0, 1, 0}, top[i], top[j], {0, 1, 0});
-        Face(out, {0, -1, 0}, bottom[i], bottom[j], {0, -1, 0});
+        Face(out, {0, 1, 0}, top[i], top[j], {0, 1, 0}, 1);
+        Face(out, {0, -1, 0}, bottom[i], bottom[j], {0, -1, 0}, 1);
     }
 }
 
@@ -89,17 +91,19 @@ void PrimitiveMeshBuilder::Cone(std::vector<MeshVertex>& out) {
     for (int i = 0; i < kRoundSegments; ++i) {
         int j = (i + 1) % kRoundSegments;
         Face(out, tip, base[i], base[j], Centroid(tip, base[i], base[j]));
-        Face(out, {0, -0.5f, 0}, base[i], base[j], {0, -1, 0});
+        Face(out, {0, -0.5f, 0}, base[i], base[j], {0, -1, 0}, 1);
     }
 }
 
 void PrimitiveMeshBuilder::Capsule(std::vector<MeshVertex>& out) {
-    // Rings from the top pole down: the upper cap's bands, the straight middle, the lower cap.
+    // Rings from the top pole down: the upper cap's bands, the straight middle (split at its
+    // waist, where the two material slots meet), the lower cap.
     std::vector<std::vector<Vec3>> rings;
     for (int k = 1; k <= kCapsuleRings; ++k) {
         float a = 0.5f * math::kPi * static_cast<float>(k) / kCapsuleRings;
         rings.push_back(Ring(0.5f + 0.5f * std::cos(a), 0.5f * std::sin(a)));
     }
+    rings.push_back(Ring(0.0f, 0.5f));
     for (int k = kCapsuleRings; k >= 1; --k) {
         float a = 0.5f * math::kPi * static_cast<float>(k) / kCapsuleRings;
         rings.push_back(Ring(-0.5f - 0.5f * std::cos(a), 0.5f * std::sin(a)));
@@ -109,13 +113,13 @@ void PrimitiveMeshBuilder::Capsule(std::vector<MeshVertex>& out) {
         int j = (i + 1) % kRoundSegments;
         const auto& first = rings.front();
         const auto& last = rings.back();
-        Face(out, topPole, first[i], first[j], Centroid(topPole, first[i], first[j]));
+        Face(out, topPole, first[i], first[j], Centroid(topPole, first[i], first[j]), 1);
         Face(out, bottomPole, last[i], last[j], Centroid(bottomPole, last[i], last[j]));
         for (std::size_t r = 0; r + 1 < rings.size(); ++r) {
             const auto& up = rings[r];
             const auto& down = rings[r + 1];
             Vec3 outward = (up[i] + up[j] + down[i] + down[j]) * 0.25f;
-            Quad(out, down[i], down[j], up[j], up[i], outward);
+            Quad(out, down[i], down[j], up[j], up[i], outward, outward.y > 0 ? 1 : 0);
         }
     }
 }

@@ -9,6 +9,7 @@ namespace ember {
 struct MeshVertex {
     Vec3 position;
     Vec3 normal;
+    float slot;  // material slot, 0 or 1 (see PrimitiveMesh.h)
 };
 
 // Flat-shaded triangle lists of the primitive shapes: every face has its own vertices and
@@ -27,8 +28,8 @@ private:
     static void Plane(std::vector<MeshVertex>& out);
     // Adds a triangle, ordered so that its normal points away from the shape's centre
     // (`outward` is any direction on the outer side; every shape here is convex).
-    static void Face(std::vector<MeshVertex>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 outward);
-    static void Quad(std::vector<MeshVertex>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 outward);
+    static void Face(std::vector<MeshVertex>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 outward, int slot = 0);
+    static void Quad(std::vector<MeshVertex>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 outward, int slot = 0);
 };
 
 }  // namespace ember

@@ -43,7 +43,8 @@ struct RenderFrame {
     struct MeshInstance {
         PrimitiveMesh mesh = PrimitiveMesh::Cube;
         Mat4 model{1.0f};
-        Rgba8 colour{};  // alpha below 255 draws the shape see-through (water, glass)
+        Rgba8 colour{};        // material slot 0; alpha below 255 draws the shape see-through
+        Rgba8 detailColour{};  // material slot 1 (see PrimitiveMesh.h)
         bool castShadows = true;
     };
 
@@ -125,7 +126,10 @@ struct RenderFrame {
     std::vector<Line> lines;              // debug view, drawn over the world
 
     void AddMesh(PrimitiveMesh mesh, const Mat4& model, Rgba8 colour, bool castShadows = true) {
-        meshes.push_back({mesh, model, colour, castShadows});
+        meshes.push_back({mesh, model, colour, colour, castShadows});
+    }
+    void AddMesh(PrimitiveMesh mesh, const Mat4& model, Rgba8 colour, Rgba8 detailColour, bool castShadows) {
+        meshes.push_back({mesh, model, colour, detailColour, castShadows});
     }
     void AddRect(const UiRect& rect) { ui.emplace_back(rect); }
     void AddText(const UiText& text) { ui.emplace_back(text); }

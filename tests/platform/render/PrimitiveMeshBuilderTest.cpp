@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -13,17 +14,24 @@ Key K(Vec3 v) { return {v.x, v.y, v.z}; }
 }  // namespace
 
 // Every shape is watertight (each directed edge meets its reverse exactly once), faces point out
-// of the shape with unit normals that match the winding, and the bounds are the documented ones.
+// of the shape with unit normals that match the winding, the bounds are the documented ones and
+// so are the faces of material slot 1.
 TEST(PrimitiveMeshBuilder, ShapesAreClosedOutwardFacingAndSizedAsDocumented) {
+    using SlotRule = std::function<bool(Vec3 normal, Vec3 centroid)>;
+    const SlotRule none = [](Vec3, Vec3) { return false; };
     struct Case {
         PrimitiveMesh mesh;
         Vec3 halfExtent;
         bool closed;
+        SlotRule slot1;
     };
     const Case cases[] = {
-        {PrimitiveMesh::Cube, {0.5f, 0.5f, 0.5f}, true},     {PrimitiveMesh::Sphere, {0.5f, 0.5f, 0.5f}, true},
-        {PrimitiveMesh::Cylinder, {0.5f, 1.0f, 0.5f}, true}, {PrimitiveMesh::Capsule, {0.5f, 1.0f, 0.5f}, true},
-        {PrimitiveMesh::Cone, {0.5f, 0.5f, 0.5f}, true},     {PrimitiveMesh::Plane, {5.0f, 0.0f, 5.0f}, false},
+        {PrimitiveMesh::Cube, {0.5f, 0.5f, 0.5f}, true, [](Vec3 n, Vec3) { return n.y > 0.99f; }},
+        {PrimitiveMesh::Sphere, {0.5f, 0.5f, 0.5f}, true, none},
+        {PrimitiveMesh::Cylinder, {0.5f, 1.0f, 0.5f}, true, [](Vec3 n, Vec3) { return std::fabs(n.y) > 0.99f; }},
+        {PrimitiveMesh::Capsule, {0.5f, 1.0f, 0.5f}, true, [](Vec3, Vec3 c) { return c.y > 0; }},
+        {PrimitiveMesh::Cone, {0.5f, 0.5f, 0.5f}, true, [](Vec3 n, Vec3) { return n.y < -0.99f; }},
+        {PrimitiveMesh::Plane, {5.0f, 0.0f, 5.0f}, false, none},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mesh));
@@ -41,6 +49,7 @@ TEST(PrimitiveMeshBuilder, ShapesAreClosedOutwardFacingAndSizedAsDocumented) {
             for (int k = 0; k < 3; ++k) {
                 EXPECT_NEAR(glm::length(v[i + k].normal), 1.0f, 1e-4f);
                 EXPECT_GT(glm::dot(v[i + k].normal, n), 0.999f) << "normal disagrees with winding";
+                EXPECT_EQ(v[i + k].slot, c.slot1(n, centroid) ? 1.0f : 0.0f) << "face " << i / 3;
             }
             if (c.closed) {
                 EXPECT_GT(glm::dot(n, centroid), 0.0f) << "face " << i / 3 << " points inward";

@@ -7,9 +7,11 @@
 #include <set>
 
 #include "platform/render/DemoScene.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/gl/Renderer.h"
 #include "platform/render/gl/Screenshot.h"
 #include "platform/render/gl/Window.h"
+#include "platform/scene/World.h"
 #include "platform/render/XvfbServer.h"
 
 using namespace ember;
@@ -38,8 +40,9 @@ std::string OutputDirectory() {
 
 }  // namespace
 
-// Opens a real window on a private X display, draws the demo island with Mesa's GL and reads the
-// picture back: it must show sunlit and shadowed grass and the HUD's money text.
+// Opens a real window on a private X display, draws the demo island (scene objects with renderers,
+// lighting, smoke and a HUD) with Mesa's GL and reads the picture back: it must show sunlit and
+// shadowed grass and the HUD's money text.
 TEST(RenderSmoke, DemoSceneShowsLitAndShadowedGroundAndHudText) {
     test::XvfbServer x;
     std::string error;
@@ -61,12 +64,15 @@ TEST(RenderSmoke, DemoSceneShowsLitAndShadowedGroundAndHudText) {
         ASSERT_TRUE(renderer.Initialise(error)) << error;
 
         const int w = window->DrawableWidth(), h = window->DrawableHeight();
+        World world;
+        DemoScene::Build(world);
         RenderFrame frame;
-        DemoScene::Build(frame, w, h, 0.0f);
         std::vector<InputEvent> events;
         RgbaImage image;
         for (int i = 0; i < 3; ++i) {  // a few frames, as a run would: the atlas fills on the first
             window->PollEvents(events);
+            world.RunFrames(40, 1.0 / 60);  // the smoke rises
+            world.System<RenderSystem>().BuildFrame(frame, w, h);
             renderer.Render(frame, w, h);
             if (i == 2) image = Screenshot::Capture(w, h);
             window->SwapBuffers();

@@ -24,6 +24,8 @@ constexpr int kShadowUnit = 1;
 // Attribute locations the mesh and shadow programs share.
 constexpr GLuint kModelColumn0 = 2;
 constexpr GLuint kInstanceColour = 6;
+constexpr GLuint kInstanceDetailColour = 7;
+constexpr GLuint kVertexSlot = 8;
 
 // Colour channels from display values to the linear light the shaders add up.
 Vec3 Linear(Rgba8 c) {
@@ -112,7 +114,9 @@ bool Renderer::Initialise(std::string& error) {
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, position)));
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, normal)));
-        for (GLuint a = kModelColumn0; a <= kInstanceColour; ++a) {
+        glEnableVertexAttribArray(kVertexSlot);
+        glVertexAttribPointer(kVertexSlot, 1, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, slot)));
+        for (GLuint a = kModelColumn0; a <= kInstanceDetailColour; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
         }
@@ -191,6 +195,8 @@ void Renderer::BindInstances(int first) {
         glVertexAttribPointer(kModelColumn0 + c, 4, GL_FLOAT, GL_FALSE, sizeof(I),
                               Offset(base + offsetof(I, model) + c * sizeof(Vec4)));
     glVertexAttribPointer(kInstanceColour, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(I), Offset(base + offsetof(I, colour)));
+    glVertexAttribPointer(kInstanceDetailColour, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(I),
+                          Offset(base + offsetof(I, detailColour)));
 }
 
 void Renderer::Render(const RenderFrame& frame, int width, int height) {

@@ -13,6 +13,8 @@ layout(location = 3) in vec4 aModel1;
 layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColour;
+layout(location = 7) in vec4 aDetailColour;
+layout(location = 8) in float aSlot;
 
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
@@ -33,7 +35,7 @@ void main() {
     vec3 n = normalize(cofactor * aNormal) * handedness;
     vNormal = n;
     vWorldPosition = world.xyz;
-    vColour = aColour;
+    vColour = aSlot > 0.5 ? aDetailColour : aColour;
     vShadowPosition = uLightViewProjection * vec4(world.xyz + n * uNormalOffset, 1.0);
     gl_Position = uViewProjection * world;
 }
