@@ -1,6 +1,9 @@
 // The CPU side of a frame: 2,000 shapes, 20 particle effects and 100 UI elements submitted and
-// sorted into draw batches. Budget: under 2 ms per frame and under 60 draw calls. With a display
-// (DISPLAY set, e.g. under xvfb-run), BM_RenderFrameGL also draws the frame through OpenGL.
+// sorted into draw batches. Budget: under 2 ms per frame and under 60 draw calls.
+// BM_FrameBatching: a prepared frame description sorted into batches.
+// BM_SceneFrame: the same from scene objects (2,000 MeshRenderers, 20 ParticleEffects, UI from a
+// contributor): particles simulated, the frame built by the RenderSystem, then batched.
+// BM_RenderFrameGL: with a display (DISPLAY set, e.g. under xvfb-run), drawn through OpenGL.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -9,6 +12,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/FrameBatcher.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/scene/World.h"
 #ifdef EMBER_HAS_WINDOW
 #include "platform/render/gl/Renderer.h"
 #include "platform/render/gl/Window.h"
@@ -34,15 +41,22 @@ struct Scene {
             auto mesh = static_cast<PrimitiveMesh>(i % kPrimitiveMeshCount);
             Rgba8 colour{static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(i * 13), 90,
                          static_cast<std::uint8_t>(i % 25 == 0 ? 160 : 255)};
-            shapes.push_back({mesh, m, colour, mesh != PrimitiveMesh::Plane});
+            shapes.push_back({.mesh = mesh, .model = m, .colour = colour, .detailColour = colour,
+                              .castShadows = mesh != PrimitiveMesh::Plane});
         }
         for (int e = 0; e < kEffects; ++e) emitters.push_back({static_cast<float>(e) * 2.0f - 20.0f, 1.0f, 10.0f});
     }
 
+    static RenderFrame::Camera Camera() {
+        RenderFrame::Camera c;
+        c.position = {0, 14, -16};
+        c.rotation = math::LookRotation(Vec3(0, 0, 10) - c.position);
+        return c;
+    }
+
     void Fill(RenderFrame& f, int frameIndex) const {
         f.ClearLists();
-        f.camera.position = {0, 14, -16};
-        f.camera.rotation = math::LookRotation(Vec3(0, 0, 10) - f.camera.position);
+        f.camera = Camera();
         f.meshes.insert(f.meshes.end(), shapes.begin(), shapes.end());
         float t = static_cast<float>(frameIndex) * 0.016f;
         for (const Vec3& e : emitters) {
@@ -52,7 +66,12 @@ struct Scene {
                                        Rgba8{230, 230, 230, static_cast<std::uint8_t>(200 * (1 - life))}});
             }
         }
-        // 100 UI elements: HUD panels, bars and counters, plus labels and bars in the world.
+        FillUi(f, frameIndex);
+    }
+
+    // 100 UI elements: HUD panels, bars and counters, plus labels and bars in the world.
+    void FillUi(RenderFrame& f, int frameIndex) const {
+        float t = static_cast<float>(frameIndex) * 0.016f;
         for (int i = 0; i < 40; ++i) {
             RenderFrame::UiRect r;
             r.position = {static_cast<float>(i % 5) * 100.0f, static_cast<float>(i / 5) * 110.0f};
@@ -117,6 +136,50 @@ static void BM_FrameBatching(benchmark::State& state) {
     Report(state, batches);
 }
 BENCHMARK(BM_FrameBatching)->Unit(benchmark::kMillisecond);
+
+static void BM_SceneFrame(benchmark::State& state) {
+    Scene scene;
+    World world;
+    for (const auto& shape : scene.shapes) {
+        GameObject* o = world.CreateObject("shape");
+        o->transform().localPosition = Vec3(shape.model[3]);
+        o->transform().localRotation = glm::quat_cast(glm::mat3(shape.model));
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->mesh = shape.mesh;
+        r->materials = {Material{"", shape.colour}};
+        r->castShadows = shape.castShadows;
+    }
+    for (const Vec3& at : scene.emitters) {
+        GameObject* o = world.CreateObject("effect");
+        o->SetActive(false);
+        o->transform().localPosition = at;
+        auto* e = o->AddComponent<ParticleEffect>();
+        e->loop = true;
+        e->burst = 0;
+        e->rate = kParticlesPerEffect;
+        e->lifetime = 1.0f;
+        o->SetActive(true);
+    }
+    RenderSystem& system = world.System<RenderSystem>();
+    system.camera = Scene::Camera();
+    int frameIndex = 0;
+    system.AddContributor([&](RenderFrame& f, int, int) { scene.FillUi(f, frameIndex); });
+    world.RunFrames(60, 1.0 / 60);  // the effects reach their steady count
+
+    GlyphAtlas atlas(GlyphAtlas::DefaultFontPath());
+    FrameBatcher batcher(atlas);
+    RenderFrame frame;
+    FrameBatches batches;
+    for (auto _ : state) {
+        ++frameIndex;
+        system.Animate(1.0f / 60.0f);
+        system.BuildFrame(frame, kWidth, kHeight);
+        batcher.Build(frame, CameraMatrices(frame.camera, kWidth, kHeight), batches);
+        benchmark::DoNotOptimize(batches.instances.data());
+    }
+    Report(state, batches);
+}
+BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMillisecond);
 
 #ifdef EMBER_HAS_WINDOW
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/DebugShapes.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/RenderSystem.h"
@@ -67,6 +68,13 @@ void DemoScene::Build(World& world) {
         Labels(frame);
         Hud(frame, width, height);
     });
+    // The debug view outlines every shape that casts a shadow.
+    system.AddContributor(
+        [&world](RenderFrame& frame, int, int) {
+            for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>())
+                if (r->castShadows) DebugShapes::Box(frame, r->transform().LocalToWorld(), Vec3(0.5f), {255, 64, 200, 255});
+        },
+        true);
 }
 
 void DemoScene::Island(World& w) {

@@ -17,7 +17,8 @@ public:
     static constexpr Rgba8 kHudText{255, 248, 230, 255};
 
     // Creates the island's objects (MeshRenderers, SceneLighting, a ParticleEffect) in the world,
-    // points the render system's camera at it and adds the HUD and labels as a contributor.
+    // points the render system's camera at it and adds the HUD and labels as a contributor, and
+    // outlines for the debug view.
     static void Build(World& world);
 
     // The screen rectangle the HUD's money text is drawn in (top-left, size), for checks.

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/log/Log.h"
+#include "platform/render/DebugShapes.h"
 #include "platform/render/FrameBatcher.h"
 
 using namespace ember;
@@ -245,4 +246,29 @@ TEST(TextLayout, DecodesUtf8AndReplacesMalformedBytes) {
         for (std::size_t i = 0; i < c.text.size();) got.push_back(TextLayout::NextCodepoint(c.text, i));
         EXPECT_EQ(got, c.expected) << c.text;
     }
+}
+
+// Debug outlines: a box has its twelve edges at the transformed corners, circles keep their
+// radius; the batcher turns each line into two vertices for one draw.
+TEST_F(BatcherFixture, DebugShapesOutlineWhereTheyStand) {
+    Mat4 t = glm::translate(Mat4(1.0f), Vec3(5, 0, 0)) * glm::mat4_cast(math::FromEuler({0, 90, 0}));
+    DebugShapes::Box(frame, t, {1, 2, 3}, {});
+    ASSERT_EQ(frame.lines.size(), 12u);
+    for (const auto& l : frame.lines) {
+        for (Vec3 p : {l.from, l.to}) {
+            EXPECT_NEAR(std::fabs(p.x - 5), 3.0f, 1e-4f);  // the box's z now runs along x
+            EXPECT_NEAR(std::fabs(p.y), 2.0f, 1e-4f);
+            EXPECT_NEAR(std::fabs(p.z), 1.0f, 1e-4f);
+        }
+        float length = glm::length(l.to - l.from);
+        EXPECT_TRUE(std::fabs(length - 2) < 1e-4f || std::fabs(length - 4) < 1e-4f || std::fabs(length - 6) < 1e-4f);
+    }
+    frame.lines.clear();
+    DebugShapes::Capsule(frame, {0, 0, 0}, {0, 3, 0}, 0.5f, {});
+    EXPECT_EQ(frame.lines.size(), 6u * DebugShapes::kCircleSegments + 4u);
+    frame.lines.clear();
+    DebugShapes::Sphere(frame, {1, 1, 1}, 2.0f, {});
+    for (const auto& l : frame.lines) EXPECT_NEAR(glm::length(l.from - Vec3(1)), 2.0f, 1e-4f);
+    Build();
+    EXPECT_EQ(out.lines.size(), frame.lines.size() * 2);
 }

@@ -51,8 +51,10 @@ TEST(RenderSmoke, DemoSceneShowsLitAndShadowedGroundAndHudText) {
     struct Case {
         int width, height;
         const char* file;
+        bool debugView;
     };
-    for (const Case& c : {Case{540, 960, "render_smoke_portrait.png"}, Case{960, 540, "render_smoke_landscape.png"}}) {
+    for (const Case& c : {Case{540, 960, "render_smoke_portrait.png", false},
+                          Case{960, 540, "render_smoke_landscape_debug.png", true}}) {
         SCOPED_TRACE(c.file);
         WindowOptions options;
         options.width = c.width;
@@ -66,6 +68,7 @@ TEST(RenderSmoke, DemoSceneShowsLitAndShadowedGroundAndHudText) {
         const int w = window->DrawableWidth(), h = window->DrawableHeight();
         World world;
         DemoScene::Build(world);
+        world.System<RenderSystem>().debugView = c.debugView;
         RenderFrame frame;
         std::vector<InputEvent> events;
         RgbaImage image;
@@ -97,10 +100,10 @@ TEST(RenderSmoke, DemoSceneShowsLitAndShadowedGroundAndHudText) {
         }
         const RenderStats& stats = renderer.Stats();
         std::printf("[ render ] %dx%d on %s -> %s: %zu colours; grass lit %d px (%d,%d,%d), in shadow %d px "
-                    "(%d,%d,%d); HUD text %d px; %d draw calls, %d shapes, %d shadow casters, %d particles\n",
+                    "(%d,%d,%d); HUD text %d px; %d draw calls, %d shapes, %d shadow casters, %d particles, %d lines\n",
                     w, h, window->GpuName().c_str(), path.c_str(), colours.size(), litPixels, lit.r, lit.g, lit.b,
                     shadowPixels, shadowed.r, shadowed.g, shadowed.b, textPixels, stats.drawCalls, stats.instances,
-                    stats.shadowCasters, stats.particles);
+                    stats.shadowCasters, stats.particles, stats.lines);
 
         const int area = w * h;
         EXPECT_GT(colours.size(), 500u) << "the picture is blank or flat";
@@ -109,6 +112,7 @@ TEST(RenderSmoke, DemoSceneShowsLitAndShadowedGroundAndHudText) {
         EXPECT_GT(textPixels, static_cast<int>(textSize.x * textSize.y) / 40) << "no HUD text in its panel";
         EXPECT_EQ(stats.instances, static_cast<int>(frame.meshes.size()));
         EXPECT_LT(stats.drawCalls, 60);
+        EXPECT_EQ(stats.lines > 0, c.debugView);
     }
 }
 
