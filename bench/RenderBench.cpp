@@ -101,7 +101,8 @@ struct Scene {
                 f.AddWorldQuad(bar);
             } else {
                 RenderFrame::WorldText label;
-                label.text = "$" + std::to_string(5 * i);
+                label.text = "$";
+                label.text += std::to_string(5 * i);
                 label.position = at + Vec3(0, 1.5f, 0);
                 label.size = 0.4f;
                 f.AddWorldText(label);
