@@ -27,30 +27,42 @@ inline float SampleAt(const float* samples, int frames, bool loop, double positi
 int AddCursor(const float* samples, int frames, bool loop, double rate, double& position, bool& alive,
               float* out, int n, float gain, float gainStep) {
     const double last = frames - 1;
+    auto atEnd = [&] {
+        if (position < frames) return false;
+        if (loop) position = std::fmod(position, static_cast<double>(frames));
+        else alive = false, position = 0.0;
+        return true;
+    };
     int i = 0;
     while (i < n && alive) {
         // Frames that only touch samples inside the clip: no boundary checks needed.
         double room = last - position;
         int run = 0;
         if (room > 0) run = rate > 0 ? static_cast<int>(std::min<double>(n - i, std::ceil(room / rate))) : n - i;
-        const int end = i + run;
-        for (; i < end; ++i) {
-            int k = std::min(static_cast<int>(position), frames - 2);
-            float frac = static_cast<float>(position - k);
-            float a = samples[k];
-            out[i] += (a + (samples[k + 1] - a) * frac) * gain;
-            gain += gainStep;
-            position += rate;
+        if (run > 0) {
+            // Fixed point inside the run (32.32): cheaper than converting a double every frame.
+            // The position itself is advanced in double precision so it never drifts.
+            const int base = static_cast<int>(position);
+            uint64_t cursor = static_cast<uint64_t>((position - base) * 4294967296.0);
+            const uint64_t step = static_cast<uint64_t>(rate * 4294967296.0);
+            const float* from = samples + base;
+            const int lastPair = frames - 2 - base;
+            for (int end = i + run; i < end; ++i) {
+                int k = std::min(static_cast<int>(cursor >> 32), lastPair);
+                float frac = static_cast<float>(cursor & 0xFFFFFFFFu) * (1.0f / 4294967296.0f);
+                float a = from[k];
+                out[i] += (a + (from[k + 1] - a) * frac) * gain;
+                gain += gainStep;
+                cursor += step;
+            }
+            position += run * rate;
         }
-        if (i >= n) break;
-        // One frame at the clip's end.
+        if (atEnd() || i >= n) continue;
+        // One frame between the last sample and the end.
         out[i++] += SampleAt(samples, frames, loop, position) * gain;
         gain += gainStep;
         position += rate;
-        if (position >= frames) {
-            if (loop) position = std::fmod(position, static_cast<double>(frames));
-            else alive = false, position = 0.0;
-        }
+        atEnd();
     }
     return i;
 }

@@ -209,7 +209,10 @@ bool ReadNote(Reader& r, const Json& j, const std::string& path, const SoundDesc
               SoundDescription::Note& note) {
     if (!j.is_array() || j.size() < 3 || j.size() > 4)
         return r.Fail(path, "must be [beat, pitch, beats] or [beat, pitch, beats, gain] (got " + Shown(j) + ")");
-    if (!r.Value(j[0], Reader::Index(path, 0), note.beat, 0, sound.beats - 1e-4f)) return false;
+    if (!r.Value(j[0], Reader::Index(path, 0), note.beat, 0, 512)) return false;
+    if (note.beat >= sound.beats)
+        return r.Fail(Reader::Index(path, 0), "must start before the loop ends at beat " + Number(sound.beats) + " (got " +
+                                                  Shown(j[0]) + ")");
     std::string pitchPath = Reader::Index(path, 1);
     const Json& pitch = j[1];
     if (!pitched) {
