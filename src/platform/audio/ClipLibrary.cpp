@@ -5,6 +5,7 @@
 
 #include "platform/audio/ClipSynth.h"
 #include "platform/log/Log.h"
+#include "platform/sceneio/Settings.h"
 
 namespace ember {
 
@@ -45,7 +46,7 @@ std::vector<std::string> ClipLibrary::Names() const {
     return names;
 }
 
-std::filesystem::path ClipLibrary::GameDirectory() { return std::filesystem::path(EMBER_SOURCE_DIR) / "data" / "sounds"; }
+std::filesystem::path ClipLibrary::GameDirectory() { return DataPath("sounds"); }
 
 const ClipLibrary& ClipLibrary::Game() {
     static const ClipLibrary library = [] {

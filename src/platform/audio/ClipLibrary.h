@@ -23,7 +23,7 @@ public:
     std::vector<std::string> Names() const;
     const std::vector<std::string>& Errors() const { return errors_; }
 
-    // The game's own sounds in data/sounds/, loaded on first use.
+    // The game's own sounds in the data folder's sounds/ ($EMBER_DATA or data/), loaded on first use.
     static const ClipLibrary& Game();
     static std::filesystem::path GameDirectory();
 
