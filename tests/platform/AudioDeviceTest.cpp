@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -22,17 +20,19 @@ std::shared_ptr<const AudioClip> Tenth() {
 
 // Sets SDL's audio driver for one test and puts the old value back.
 class AudioDriver {
-public:
+  public:
     explicit AudioDriver(const char* name) {
         if (const char* old = std::getenv("SDL_AUDIODRIVER")) old_ = old, had_ = true;
         ::setenv("SDL_AUDIODRIVER", name, 1);
     }
     ~AudioDriver() {
-        if (had_) ::setenv("SDL_AUDIODRIVER", old_.c_str(), 1);
-        else ::unsetenv("SDL_AUDIODRIVER");
+        if (had_)
+            ::setenv("SDL_AUDIODRIVER", old_.c_str(), 1);
+        else
+            ::unsetenv("SDL_AUDIODRIVER");
     }
 
-private:
+  private:
     std::string old_;
     bool had_ = false;
 };
@@ -94,6 +94,7 @@ TEST(AudioDevice, SdlOutputDrainsTheMixerFromItsOwnThread) {
     mixer.Play(v);
     device.Update(10.0f);  // game time does not move a real output
     // The callback, not the game, ends the sound; wait for it (bounded, not measured).
-    for (int i = 0; i < 500 && mixer.IsPlaying(v); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && mixer.IsPlaying(v); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_FALSE(mixer.IsPlaying(v));
 }

@@ -160,7 +160,8 @@ TEST_F(AudioSources, MissingSoundsAndDisabledSourcesWarnAndStaySilent) {
         Frames(1);
     }
     EXPECT_FALSE(s->isPlaying());
-    EXPECT_EQ(log.Texts(LogLevel::Warning), std::vector<std::string>{"AudioSource on Speaker: no sound named \"ArrowHit\""});
+    EXPECT_EQ(log.Texts(LogLevel::Warning),
+              std::vector<std::string>{"AudioSource on Speaker: no sound named \"ArrowHit\""});
     log.Clear();
 
     s->clip = "";
@@ -172,7 +173,8 @@ TEST_F(AudioSources, MissingSoundsAndDisabledSourcesWarnAndStaySilent) {
     s->SetEnabled(false);
     s->Play();
     EXPECT_FALSE(s->isPlaying());
-    EXPECT_EQ(log.Texts(LogLevel::Warning), std::vector<std::string>{"AudioSource on Speaker: cannot play while disabled"});
+    EXPECT_EQ(log.Texts(LogLevel::Warning),
+              std::vector<std::string>{"AudioSource on Speaker: cannot play while disabled"});
 }
 
 TEST_F(AudioSources, SceneDataSetsEveryFieldAndTheWorldCanEndWhilePlaying) {
@@ -183,7 +185,9 @@ TEST_F(AudioSources, SceneDataSetsEveryFieldAndTheWorldCanEndWhilePlaying) {
             {"type": "AudioSource", "clip": "theme", "volume": 0.4, "pitch": 1.25, "loop": true}]},
         {"name": "Quiet", "components": [
             {"type": "AudioSource", "clip": "Upgrade", "playOnAwake": false}]}
-    ]})", "scene.json", error)) << error;
+    ]})",
+                                           "scene.json", error))
+        << error;
     auto* music = world.Find("Music")->GetComponent<AudioSource>();
     auto* quiet = world.Find("Quiet")->GetComponent<AudioSource>();
     EXPECT_TRUE(music->isPlaying());
@@ -193,7 +197,8 @@ TEST_F(AudioSources, SceneDataSetsEveryFieldAndTheWorldCanEndWhilePlaying) {
     EXPECT_TRUE(audio.mixer().Loop(music->voice()));
 
     ASSERT_FALSE(SceneLoader::LoadSceneText(world, R"({"objects": [
-        {"name": "Bad", "components": [{"type": "AudioSource", "volume": "loud"}]}]})", "bad.json", error));
+        {"name": "Bad", "components": [{"type": "AudioSource", "volume": "loud"}]}]})",
+                                            "bad.json", error));
     EXPECT_NE(error.find("bad.json"), std::string::npos) << error;
     EXPECT_NE(error.find("volume"), std::string::npos) << error;
     // The fixture's world now goes away with the music still playing.

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/audio/ClipLibrary.h"
 #include "platform/log/Log.h"
@@ -16,7 +16,7 @@ namespace {
 
 // A scratch folder of sound files, removed afterwards.
 class SoundFolder {
-public:
+  public:
     SoundFolder() : dir_(fs::temp_directory_path() / ("ember_sounds_" + std::to_string(::getpid()))) {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
@@ -25,19 +25,28 @@ public:
     void Write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name) << text; }
     const fs::path& path() const { return dir_; }
 
-private:
+  private:
     fs::path dir_;
 };
 
 }  // namespace
 
 TEST(ClipLibrary, LoadsEveryGameSound) {
-    const ClipLibrary& library = ClipLibrary::Game();
+    ClipLibrary library;
+    EXPECT_EQ(library.LoadDirectory(EMBER_SOURCE_DIR "/data/sounds"), 0);
     EXPECT_TRUE(library.Errors().empty()) << library.Errors().front();
     // Exactly the names the game asks for, spelling included.
-    const char* names[] = {"theme",         "ArrowShoot",           "ArrowHIt",     "PlayerWalking",
-                           "MeatPickup",    "BuildingSpawning",     "MoneyThrowOnBuilding", "MoneyPickup",
-                           "Upgrade",       "MeatThrowToCustomers", "MeatTouchesBBQ"};
+    const char* names[] = {"theme",
+                           "ArrowShoot",
+                           "ArrowHIt",
+                           "PlayerWalking",
+                           "MeatPickup",
+                           "BuildingSpawning",
+                           "MoneyThrowOnBuilding",
+                           "MoneyPickup",
+                           "Upgrade",
+                           "MeatThrowToCustomers",
+                           "MeatTouchesBBQ"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         auto clip = library.Find(name);
@@ -56,8 +65,8 @@ TEST(ClipLibrary, LoadsEveryGameSound) {
             EXPECT_EQ(clip->samples().back(), 0.0f);
         }
     }
+    EXPECT_EQ(library.Names().size(), std::size(names));
     EXPECT_FALSE(library.Find("ArrowHit"));  // names are exact
-    EXPECT_EQ(&ClipLibrary::Game(), &library);
 }
 
 TEST(ClipLibrary, BadFilesAreLoggedAndSkippedWhileTheRestLoad) {
@@ -72,7 +81,8 @@ TEST(ClipLibrary, BadFilesAreLoggedAndSkippedWhileTheRestLoad) {
     EXPECT_FALSE(library.Find("good"));
     EXPECT_FALSE(library.Find("Broken"));
     EXPECT_EQ(library.Names(), std::vector<std::string>{"Good"});
-    const std::string expected = (folder.path() / "Broken.json").string() + ": layers[0].duraton: unknown field";
+    const std::string expected =
+        (folder.path() / "Broken.json").string() + ": layers[0].duraton: unknown field";
     EXPECT_EQ(library.Errors(), std::vector<std::string>{expected});
     EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{expected});
 }

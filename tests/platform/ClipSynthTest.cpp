@@ -44,9 +44,9 @@ TEST(ClipSynth, LayersSitOnTheTimelineAndTheClipEndsSilent) {
     EXPECT_EQ(clip->name(), "test");
     EXPECT_EQ(clip->Frames(), kRate * 3 / 10);
     EXPECT_FLOAT_EQ(clip->Length(), 0.3f);
-    EXPECT_GT(Peak(*clip, 0, kRate / 20), 0.2f);                   // the noise burst
-    EXPECT_EQ(Peak(*clip, kRate / 20 + 1, kRate / 10), 0.0f);     // the gap before the tone
-    EXPECT_GT(Peak(*clip, kRate / 10, kRate * 3 / 10), 0.8f);     // the tone
+    EXPECT_GT(Peak(*clip, 0, kRate / 20), 0.2f);               // the noise burst
+    EXPECT_EQ(Peak(*clip, kRate / 20 + 1, kRate / 10), 0.0f);  // the gap before the tone
+    EXPECT_GT(Peak(*clip, kRate / 10, kRate * 3 / 10), 0.8f);  // the tone
     EXPECT_EQ(clip->samples().back(), 0.0f);
 }
 
@@ -66,8 +66,9 @@ TEST(ClipSynth, EnvelopesHoldTheirLevelsAndEndAtZero) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.envelope);
-        auto clip = Build(std::string(R"({"layers": [{ "type": "tone", "freq": 1000, "duration": 0.4, "envelope": )") +
-                          c.envelope + "}]}");
+        auto clip = Build(
+            std::string(R"({"layers": [{ "type": "tone", "freq": 1000, "duration": 0.4, "envelope": )") +
+            c.envelope + "}]}");
         ASSERT_TRUE(clip);
         auto around = [&](float t) { return Peak(*clip, int(t * kRate) - 24, int(t * kRate) + 24); };
         EXPECT_NEAR(around(c.early), c.earlyLevel, 0.06f);
@@ -91,16 +92,18 @@ TEST(ClipSynth, FrequencySweepsMoveThePitch) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sweep);
-        auto clip = Build(std::string(R"({"layers": [{ "type": "tone", "freq": 200, "duration": 1, )") + c.sweep +
-                          R"(, "envelope": { "attack": 0, "sustain": 1, "release": 0 } }]})");
+        auto clip = Build(std::string(R"({"layers": [{ "type": "tone", "freq": 200, "duration": 1, )") +
+                          c.sweep + R"(, "envelope": { "attack": 0, "sustain": 1, "release": 0 } }]})");
         ASSERT_TRUE(clip);
         // Cycles in the first and last 50 ms.
         EXPECT_NEAR(UpwardZeroCrossings(*clip, 0, kRate / 20), c.startHz / 20.0, 2.5);
         EXPECT_NEAR(UpwardZeroCrossings(*clip, kRate - kRate / 20, kRate), c.endHz / 20.0, 2.5);
     }
     // Halfway through, a linear sweep has covered half the range; an exponential one is lower.
-    auto linear = Build(R"({"layers": [{ "type": "tone", "freq": 200, "freqEnd": 800, "sweep": "linear", "duration": 1 }]})");
-    auto exponential = Build(R"({"layers": [{ "type": "tone", "freq": 200, "freqEnd": 800, "duration": 1 }]})");
+    auto linear = Build(
+        R"({"layers": [{ "type": "tone", "freq": 200, "freqEnd": 800, "sweep": "linear", "duration": 1 }]})");
+    auto exponential =
+        Build(R"({"layers": [{ "type": "tone", "freq": 200, "freqEnd": 800, "duration": 1 }]})");
     EXPECT_NEAR(UpwardZeroCrossings(*linear, kRate * 9 / 20, kRate * 11 / 20), 50, 3);
     EXPECT_NEAR(UpwardZeroCrossings(*exponential, kRate * 9 / 20, kRate * 11 / 20), 40, 3);
 }
@@ -161,8 +164,10 @@ TEST(ClipSynth, BadDescriptionsNameTheFieldAndProduceNoClip) {
         {R"({"gain": 2, "layer": []})", "bad.json: layer: unknown field"},
         {R"({"gain": -1, "layers": [{)" + t + "}]}", "bad.json: gain: must be between 0 and 4 (got -1)"},
         {R"({"layers": [{)" + t + R"(, "frq": 3}]})", "bad.json: layers[0].frq: unknown field"},
-        {R"({"layers": [{"freq": 440, "duration": 0.1}]})", "bad.json: layers[0].type: missing (tone or noise)"},
-        {R"({"layers": [{"type": "buzz"}]})", R"(bad.json: layers[0].type: unknown layer type "buzz" (expected tone or noise))"},
+        {R"({"layers": [{"freq": 440, "duration": 0.1}]})",
+         "bad.json: layers[0].type: missing (tone or noise)"},
+        {R"({"layers": [{"type": "buzz"}]})",
+         R"(bad.json: layers[0].type: unknown layer type "buzz" (expected tone or noise))"},
         {R"({"layers": [{)" + t + R"(, "wave": "sqare"}]})",
          R"(bad.json: layers[0].wave: unknown wave "sqare" (expected sine, square, triangle or saw))"},
         {R"({"layers": [{"type": "tone", "duration": 0.1}]})", "bad.json: layers[0].freq: missing"},
@@ -171,19 +176,24 @@ TEST(ClipSynth, BadDescriptionsNameTheFieldAndProduceNoClip) {
          R"(bad.json: layers[0].duration: must be a number (got "long"))"},
         {R"({"layers": [{"type": "tone", "freq": 50000, "duration": 0.1}]})",
          "bad.json: layers[0].freq: must be between 10 and 20000 (got 50000)"},
-        {R"({"layers": [{)" + t + R"(, "freqEnd": 200, "bend": 2}]})", "bad.json: layers[0].bend: give freqEnd or bend, not both"},
+        {R"({"layers": [{)" + t + R"(, "freqEnd": 200, "bend": 2}]})",
+         "bad.json: layers[0].bend: give freqEnd or bend, not both"},
         {R"({"layers": [{)" + t + R"(}, {"type": "noise", "duration": 0.1, "freq": 300}]})",
          "bad.json: layers[1].freq: only tones have it"},
         {R"({"layers": [{)" + t + R"(, "envelope": {"sustain": 1.5}}]})",
          "bad.json: layers[0].envelope.sustain: must be between 0 and 1 (got 1.5)"},
         {R"({"layers": [{)" + t + R"(, "envelope": {"attack": 0.05, "release": 0.08}}]})",
          "bad.json: layers[0].envelope: attack + decay + release (0.13 s) are longer than the layer (0.1 s)"},
-        {R"({"layers": [{)" + t + R"(, "envelope": {"type": "exp"}}]})", "bad.json: layers[0].envelope.decay: missing"},
+        {R"({"layers": [{)" + t + R"(, "envelope": {"type": "exp"}}]})",
+         "bad.json: layers[0].envelope.decay: missing"},
         {R"({"layers": [{)" + t + R"(, "envelope": {"type": "exp", "decay": 0.1, "sustain": 1}}]})",
          "bad.json: layers[0].envelope.sustain: unknown field"},
-        {R"({"layers": [{"type": "tone", "freq": 440, "start": 9.5, "duration": 1}]})", "bad.json: layers[0]: ends after 10 s"},
-        {R"({"tempo": 120, "layers": [{)" + t + "}]}", "bad.json: tempo: only music (a sound with tracks) has it"},
-        {R"({"tempo": 120, "beats": 4, "tracks": []})", "bad.json: tracks: must be a list of at least one track"},
+        {R"({"layers": [{"type": "tone", "freq": 440, "start": 9.5, "duration": 1}]})",
+         "bad.json: layers[0]: ends after 10 s"},
+        {R"({"tempo": 120, "layers": [{)" + t + "}]}",
+         "bad.json: tempo: only music (a sound with tracks) has it"},
+        {R"({"tempo": 120, "beats": 4, "tracks": []})",
+         "bad.json: tracks: must be a list of at least one track"},
         {R"({"tempo": 120, "tracks": [{"instrument": {"type": "tone"}, "notes": [[0, "C4", 1]]}]})",
          "bad.json: beats: missing"},
         {R"({"tempo": 120, "beats": 4, "tracks": [{"instrument": {"type": "tone", "freq": 3}, "notes": [[0, "C4", 1]]}]})",
@@ -218,6 +228,6 @@ TEST(ClipSynth, NoteNamesGiveEqualTemperedFrequencies) {
         float hz;
     };
     const Case cases[] = {{"A4", 440.0f}, {"A3", 220.0f}, {"C4", 261.63f}, {"A#4", 466.16f}, {"Bb4", 466.16f},
-                          {"E2", 82.41f}, {"H4", 0.0f},   {"C", 0.0f},     {"C44", 0.0f},   {"c4", 0.0f}};
+                          {"E2", 82.41f}, {"H4", 0.0f},   {"C", 0.0f},     {"C44", 0.0f},    {"c4", 0.0f}};
     for (const auto& c : cases) EXPECT_NEAR(SoundDescription::NoteFrequency(c.name), c.hz, 0.01f) << c.name;
 }

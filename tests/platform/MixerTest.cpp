@@ -26,7 +26,8 @@ std::shared_ptr<const AudioClip> Ramp(int frames) {
 struct MixerFixture : ::testing::Test {
     Mixer mixer;
 
-    VoiceId Voice(std::shared_ptr<const AudioClip> clip, float volume = 1, float pitch = 1, bool loop = false) {
+    VoiceId Voice(std::shared_ptr<const AudioClip> clip, float volume = 1, float pitch = 1,
+                  bool loop = false) {
         VoiceId v = mixer.CreateVoice();
         mixer.SetClip(v, std::move(clip));
         mixer.SetVolume(v, volume);
@@ -91,7 +92,8 @@ TEST_F(MixerFixture, PitchIsThePlaybackRate) {
         mixer.Play(v);
         auto out = Mix(c.framesUntilEnd - 1);
         EXPECT_TRUE(mixer.IsPlaying(v));
-        for (int i = 0; i < c.framesUntilEnd - 1; i += 37) EXPECT_NEAR(out[i], i * c.pitch / 10000.0f, 1e-4f) << i;
+        for (int i = 0; i < c.framesUntilEnd - 1; i += 37)
+            EXPECT_NEAR(out[i], i * c.pitch / 10000.0f, 1e-4f) << i;
         Mix(1);
         EXPECT_FALSE(mixer.IsPlaying(v));
         mixer.DestroyVoice(v);
@@ -148,7 +150,8 @@ TEST_F(MixerFixture, StopFadesOutQuicklyAndPlayRestartsFromTheStart) {
     auto out = Mix(Mixer::kFadeFrames + 100);
     // The old position fades under the new start, then only the new one sounds.
     EXPECT_NEAR(out[0], 0.2f, 1e-4f);
-    for (int i = Mixer::kFadeFrames; i < Mixer::kFadeFrames + 100; ++i) ASSERT_NEAR(out[i], i / 10000.0f, 1e-6f);
+    for (int i = Mixer::kFadeFrames; i < Mixer::kFadeFrames + 100; ++i)
+        ASSERT_NEAR(out[i], i / 10000.0f, 1e-6f);
 }
 
 TEST_F(MixerFixture, PlayNeedsAClipAndChangingTheClipStops) {
@@ -185,7 +188,8 @@ TEST_F(MixerFixture, StaleAndInvalidHandlesDoNothing) {
     EXPECT_TRUE(small.CreateVoice().Valid());
     EXPECT_TRUE(small.CreateVoice().Valid());
     EXPECT_FALSE(small.CreateVoice().Valid());
-    EXPECT_EQ(log.Texts(LogLevel::Warning), std::vector<std::string>{"Audio: all 2 voices are in use; a sound stays silent"});
+    EXPECT_EQ(log.Texts(LogLevel::Warning),
+              std::vector<std::string>{"Audio: all 2 voices are in use; a sound stays silent"});
 }
 
 // The audio thread mixes without pause while the game thread plays, stops, swaps clips and
@@ -204,12 +208,19 @@ TEST_F(MixerFixture, MixingRunsSafelyAlongsideTheGameThread) {
     });
     std::vector<VoiceId> voices;
     for (int i = 0; i < 3000; ++i) {
-        if (voices.size() < 16) voices.push_back(Voice(Constant(200 + i % 700, 0.1f), 1, 0.5f + (i % 5) * 0.5f, i % 3 == 0));
+        if (voices.size() < 16)
+            voices.push_back(Voice(Constant(200 + i % 700, 0.1f), 1, 0.5f + (i % 5) * 0.5f, i % 3 == 0));
         VoiceId v = voices[i % voices.size()];
         switch (i % 4) {
-            case 0: mixer.Play(v); break;
-            case 1: mixer.SetClip(v, Constant(50 + i % 300, 0.05f)), mixer.Play(v); break;
-            case 2: mixer.Stop(v); break;
+            case 0:
+                mixer.Play(v);
+                break;
+            case 1:
+                mixer.SetClip(v, Constant(50 + i % 300, 0.05f)), mixer.Play(v);
+                break;
+            case 2:
+                mixer.Stop(v);
+                break;
             case 3:
                 mixer.DestroyVoice(v);
                 voices.erase(voices.begin() + static_cast<long>(i % voices.size()));

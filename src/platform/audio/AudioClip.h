@@ -7,7 +7,7 @@ namespace ember {
 // A finished sound: mono float samples at the engine's one sample rate. Clips are immutable once
 // built and shared between the library and every voice that plays them.
 class AudioClip {
-public:
+  public:
     static constexpr int kSampleRate = 48000;
 
     AudioClip() = default;
@@ -19,7 +19,7 @@ public:
     // Seconds.
     float Length() const { return static_cast<float>(samples_.size()) / kSampleRate; }
 
-private:
+  private:
     std::string name_;
     std::vector<float> samples_;
 };

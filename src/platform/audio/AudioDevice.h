@@ -8,7 +8,7 @@ namespace ember {
 // Where the mix goes. Every device owns the mixer that holds the game's voices, so voice state
 // (playing, position, volume) behaves the same whether or not anything reaches a speaker.
 class AudioDevice {
-public:
+  public:
     virtual ~AudioDevice() = default;
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
@@ -26,7 +26,7 @@ public:
     // cannot be opened falls back to silence with one warning line.
     static std::unique_ptr<AudioDevice> Create(bool headless);
 
-protected:
+  protected:
     AudioDevice() = default;
     Mixer mixer_;
 };

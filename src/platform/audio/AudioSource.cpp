@@ -73,8 +73,12 @@ void AudioSource::Stop() {
     if (system_) system_->mixer().Stop(voice_);
 }
 
-bool AudioSource::isPlaying() const { return system_ && system_->mixer().IsPlaying(voice_); }
+bool AudioSource::isPlaying() const {
+    return system_ && system_->mixer().IsPlaying(voice_);
+}
 
-float AudioSource::time() const { return system_ ? static_cast<float>(system_->mixer().Position(voice_)) : 0.0f; }
+float AudioSource::time() const {
+    return system_ ? static_cast<float>(system_->mixer().Position(voice_)) : 0.0f;
+}
 
 }  // namespace ember

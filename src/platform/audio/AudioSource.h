@@ -14,8 +14,8 @@ class AudioSystem;
 // deactivating its object) stops it; enabling it with playOnAwake starts the clip again.
 class AudioSource : public Behaviour {
     EMBER_COMPONENT(AudioSource)
-public:
-    std::string clip;  // a sound's name in data/sounds/, exactly ("ArrowShoot"); empty = none
+  public:
+    std::string clip;     // a sound's name in data/sounds/, exactly ("ArrowShoot"); empty = none
     float volume = 1.0f;  // 0..1
     float pitch = 1.0f;   // playback rate, 0..8
     bool loop = false;
@@ -35,7 +35,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class AudioSystem;
     // Hands the fields to the voice; a changed clip name is looked up (and stops the voice).
     void Sync();

@@ -12,8 +12,12 @@ namespace {
 std::atomic<bool> audible{false};
 }
 
-void AudioSystem::SetAudible(bool on) { audible = on; }
-bool AudioSystem::Audible() { return audible; }
+void AudioSystem::SetAudible(bool on) {
+    audible = on;
+}
+bool AudioSystem::Audible() {
+    return audible;
+}
 
 AudioSystem::AudioSystem(World& world)
     : world_(world), device_(AudioDevice::Create(/*headless=*/!audible)), library_(&ClipLibrary::Game()) {}

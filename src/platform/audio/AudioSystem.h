@@ -16,7 +16,7 @@ class World;
 // a silent output move playback on by the frame's real time (sound, like a speaker, ignores the
 // time scale).
 class AudioSystem : public WorldSystem {
-public:
+  public:
     explicit AudioSystem(World& world);
     ~AudioSystem() override;
 
@@ -34,7 +34,7 @@ public:
 
     void EndFrame() override;
 
-private:
+  private:
     friend class AudioSource;
     VoiceId Add(AudioSource& source);
     void Remove(AudioSource& source);

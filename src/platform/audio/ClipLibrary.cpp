@@ -46,7 +46,9 @@ std::vector<std::string> ClipLibrary::Names() const {
     return names;
 }
 
-std::filesystem::path ClipLibrary::GameDirectory() { return DataPath("sounds"); }
+std::filesystem::path ClipLibrary::GameDirectory() {
+    return DataPath("sounds");
+}
 
 const ClipLibrary& ClipLibrary::Game() {
     static const ClipLibrary library = [] {

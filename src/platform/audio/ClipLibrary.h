@@ -13,7 +13,7 @@ namespace ember {
 // Every clip the game can play, synthesised once from the sound files of one folder and found by
 // name (the file's stem, compared exactly).
 class ClipLibrary {
-public:
+  public:
     // Renders every *.json in `dir`. A file that fails is logged as an error naming the file and
     // field, kept in Errors() and skipped; the others still load. Returns the number of failures.
     int LoadDirectory(const std::filesystem::path& dir);
@@ -27,7 +27,7 @@ public:
     static const ClipLibrary& Game();
     static std::filesystem::path GameDirectory();
 
-private:
+  private:
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
     std::vector<std::string> errors_;
 };

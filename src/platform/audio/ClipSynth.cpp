@@ -30,7 +30,8 @@ double PolyBlep(double t, double dt) {
 
 double Oscillator(Desc::Wave wave, double phase, double dt) {
     switch (wave) {
-        case Desc::Wave::Sine: return std::sin(kTau * phase);
+        case Desc::Wave::Sine:
+            return std::sin(kTau * phase);
         case Desc::Wave::Square: {
             double v = phase < 0.5 ? 1.0 : -1.0;
             return v + PolyBlep(phase, dt) - PolyBlep(std::fmod(phase + 0.5, 1.0), dt);
@@ -40,14 +41,15 @@ double Oscillator(Desc::Wave wave, double phase, double dt) {
             double p = std::fmod(phase + 0.25, 1.0);
             return 1.0 - 4.0 * std::abs(p - 0.5);
         }
-        case Desc::Wave::Saw: return 2.0 * phase - 1.0 - PolyBlep(phase, dt);
+        case Desc::Wave::Saw:
+            return 2.0 * phase - 1.0 - PolyBlep(phase, dt);
     }
     return 0.0;
 }
 
 // Envelope level at `t` seconds into a sound of `length` seconds; reaches 0 at t == length.
 class EnvelopeShape {
-public:
+  public:
     EnvelopeShape(const Desc::Envelope& env, double length) : env_(env), length_(length) {
         double a = env.attack, d = env.decay, r = env.release;
         if (env.kind == Desc::EnvelopeKind::Adsr) {
@@ -79,7 +81,7 @@ public:
         return level;
     }
 
-private:
+  private:
     Desc::Envelope env_;
     double length_;
     double attack_ = 0, decay_ = 0, release_ = 0, tail_ = 0;
@@ -91,7 +93,9 @@ struct OnePole {
     double Step(double x, double a) { return y += a * (x - y); }
 };
 
-double PoleCoefficient(double hz) { return 1.0 - std::exp(-kTau * hz / kRate); }
+double PoleCoefficient(double hz) {
+    return 1.0 - std::exp(-kTau * hz / kRate);
+}
 
 // Renders one layer (an effect layer, or one note of an instrument) and adds it into `out`
 // starting at `startFrame`. With `wrap`, samples past the end continue at the beginning.
@@ -142,13 +146,17 @@ void AddLayer(const Desc::Layer& layer, int startFrame, int frames, double freq,
 
         double v = x * envelope(n == frames - 1 ? length : n / kRate) * gain;
         int index = startFrame + n;
-        if (wrap) index %= size;
-        else if (index >= size) break;
+        if (wrap)
+            index %= size;
+        else if (index >= size)
+            break;
         out[index] += static_cast<float>(v);
     }
 }
 
-int Frames(double seconds) { return static_cast<int>(std::lround(seconds * kRate)); }
+int Frames(double seconds) {
+    return static_cast<int>(std::lround(seconds * kRate));
+}
 
 }  // namespace
 

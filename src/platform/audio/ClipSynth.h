@@ -12,7 +12,7 @@ namespace ember {
 // Turns sound descriptions into clips. Every clip is rendered once, deterministically (noise
 // comes from a seeded generator), so the same file always gives the same samples.
 class ClipSynth {
-public:
+  public:
     struct Result {
         std::shared_ptr<const AudioClip> clip;  // null on failure
         std::string error;                      // "<file>: <field>: <problem>" on failure

@@ -29,8 +29,10 @@ int AddCursor(const float* samples, int frames, bool loop, double rate, double& 
     const double last = frames - 1;
     auto atEnd = [&] {
         if (position < frames) return false;
-        if (loop) position = std::fmod(position, static_cast<double>(frames));
-        else alive = false, position = 0.0;
+        if (loop)
+            position = std::fmod(position, static_cast<double>(frames));
+        else
+            alive = false, position = 0.0;
         return true;
     };
     int i = 0;
@@ -38,7 +40,8 @@ int AddCursor(const float* samples, int frames, bool loop, double rate, double& 
         // Frames that only touch samples inside the clip: no boundary checks needed.
         double room = last - position;
         int run = 0;
-        if (room > 0) run = rate > 0 ? static_cast<int>(std::min<double>(n - i, std::ceil(room / rate))) : n - i;
+        if (room > 0)
+            run = rate > 0 ? static_cast<int>(std::min<double>(n - i, std::ceil(room / rate))) : n - i;
         if (run > 0) {
             // Fixed point inside the run (32.32): cheaper than converting a double every frame.
             // The position itself is advanced in double precision so it never drifts.
@@ -85,7 +88,9 @@ Mixer::Slot* Mixer::Find(VoiceId voice) {
     return s.used && s.generation == voice.generation ? &s : nullptr;
 }
 
-const Mixer::Slot* Mixer::Find(VoiceId voice) const { return const_cast<Mixer*>(this)->Find(voice); }
+const Mixer::Slot* Mixer::Find(VoiceId voice) const {
+    return const_cast<Mixer*>(this)->Find(voice);
+}
 
 void Mixer::Retire(std::shared_ptr<const AudioClip> clip) {
     // A mix in flight may be reading the samples through a plain pointer: keep them until it ends.
@@ -116,7 +121,8 @@ void Mixer::StartFade(Slot& slot) {
 VoiceId Mixer::CreateVoice() {
     std::lock_guard lock(mutex_);
     if (freeSlots_.empty()) {
-        Log::Warning("Audio: all " + std::to_string(slots_.size()) + " voices are in use; a sound stays silent");
+        Log::Warning("Audio: all " + std::to_string(slots_.size()) +
+                     " voices are in use; a sound stays silent");
         return {};
     }
     int index = freeSlots_.back();
@@ -328,8 +334,10 @@ void Mixer::Advance(double frames) {
         const double length = s.clip->Frames();
         s.position += frames * s.pitch;
         if (s.position >= length) {
-            if (s.loop) s.position = std::fmod(s.position, length);
-            else s.playing = false, s.position = 0.0;
+            if (s.loop)
+                s.position = std::fmod(s.position, length);
+            else
+                s.playing = false, s.position = 0.0;
         }
     }
 }

@@ -14,7 +14,7 @@ namespace ember {
 // calls Mix. Mix holds the lock only to copy the playing voices out and to write their positions
 // back, and never allocates: all its buffers are sized when the mixer is made.
 class Mixer {
-public:
+  public:
     static constexpr int kSampleRate = AudioClip::kSampleRate;
     // Frames a stop or restart takes to fade out what was sounding, so neither clicks (5 ms).
     static constexpr int kFadeFrames = 240;
@@ -54,7 +54,7 @@ public:
     // ending or wrapping them as Mix would. Only for mixers no audio thread is draining.
     void Advance(double frames);
 
-private:
+  private:
     struct Slot {
         bool used = false;
         uint32_t generation = 0;

@@ -4,6 +4,8 @@
 
 namespace ember {
 
-void RegisterAudioTypes() { AudioSource::StaticType(); }
+void RegisterAudioTypes() {
+    AudioSource::StaticType();
+}
 
 }  // namespace ember

@@ -10,7 +10,7 @@ namespace ember {
 // the mixer. When SDL has no output (no sound card, a server that is not running), the device
 // logs one warning and carries on exactly like the silent one.
 class SdlAudioDevice : public AudioDevice {
-public:
+  public:
     SdlAudioDevice();
     ~SdlAudioDevice() override;
 
@@ -19,7 +19,7 @@ public:
     // Frames SDL asks for per callback; 0 when silent.
     int BufferFrames() const { return bufferFrames_; }
 
-private:
+  private:
     static void Callback(void* self, uint8_t* stream, int bytes);
 
     uint32_t device_ = 0;

@@ -13,7 +13,7 @@ using Json = nlohmann::json;
 
 // Builds a DOM like the library's own parser but keeps a syntax error as text instead of throwing.
 class QuietDomParser : public nlohmann::detail::json_sax_dom_parser<Json> {
-public:
+  public:
     QuietDomParser(Json& root, std::string* message) : json_sax_dom_parser(root, false), message_(message) {}
 
     template <class Exception>
@@ -25,7 +25,7 @@ public:
         return false;
     }
 
-private:
+  private:
     std::string* message_;
 };
 
@@ -43,7 +43,7 @@ std::string Number(float v) {
 
 // Reads fields out of one JSON object, remembering the first problem with its full path.
 class Reader {
-public:
+  public:
     explicit Reader(std::string_view source) : source_(source) {}
 
     bool failed() const { return !error_.empty(); }
@@ -80,7 +80,8 @@ public:
         if (!v.is_number()) return Fail(p, "must be a number (got " + Shown(v) + ")");
         double d = v.get<double>();
         if (!(d >= lo && d <= hi))
-            return Fail(p, "must be between " + Number(lo) + " and " + Number(hi) + " (got " + Shown(v) + ")");
+            return Fail(p,
+                        "must be between " + Number(lo) + " and " + Number(hi) + " (got " + Shown(v) + ")");
         out = static_cast<float>(d);
         return true;
     }
@@ -108,9 +109,11 @@ public:
     static std::string Join(const std::string& path, const std::string& key) {
         return path.empty() ? key : path + "." + key;
     }
-    static std::string Index(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
+    static std::string Index(const std::string& path, size_t i) {
+        return path + "[" + std::to_string(i) + "]";
+    }
 
-private:
+  private:
     std::string source_;
     std::string error_;
 };
@@ -147,8 +150,8 @@ bool ReadLayer(Reader& r, const Json& j, const std::string& path, bool instrumen
     using Kind = SoundDescription::LayerKind;
     if (!r.IsObject(j, path)) return false;
     if (!r.OnlyKeys(j, path,
-                    {"type", "wave", "start", "duration", "freq", "freqEnd", "bend", "sweep", "gain", "lowpass",
-                     "lowpassEnd", "highpass", "envelope", "seed"}))
+                    {"type", "wave", "start", "duration", "freq", "freqEnd", "bend", "sweep", "gain",
+                     "lowpass", "lowpassEnd", "highpass", "envelope", "seed"}))
         return false;
     if (!j.contains("type")) return r.Fail(Reader::Join(path, "type"), "missing (tone or noise)");
     int kind = 0;
@@ -158,7 +161,8 @@ bool ReadLayer(Reader& r, const Json& j, const std::string& path, bool instrumen
 
     if (instrument) {
         for (const char* key : {"start", "duration", "freq", "freqEnd"})
-            if (j.contains(key)) return r.Fail(Reader::Join(path, key), "set by each note, not by the instrument");
+            if (j.contains(key))
+                return r.Fail(Reader::Join(path, key), "set by each note, not by the instrument");
     } else {
         if (!r.Num(j, path, "start", layer.start, 0, kMaxEffectSeconds, false)) return false;
         if (!r.Num(j, path, "duration", layer.duration, 0.001f, kMaxEffectSeconds, true)) return false;
@@ -196,10 +200,9 @@ bool ReadLayer(Reader& r, const Json& j, const std::string& path, bool instrumen
     const auto& e = layer.envelope;
     if (!instrument && e.kind == SoundDescription::EnvelopeKind::Adsr &&
         e.attack + e.decay + e.release > layer.duration + 1e-6f)
-        return r.Fail(Reader::Join(path, "envelope"), "attack + decay + release (" +
-                                                        Number(e.attack + e.decay + e.release) +
-                                                        " s) are longer than the layer (" +
-                                                        Number(layer.duration) + " s)");
+        return r.Fail(Reader::Join(path, "envelope"),
+                      "attack + decay + release (" + Number(e.attack + e.decay + e.release) +
+                          " s) are longer than the layer (" + Number(layer.duration) + " s)");
     if (!instrument && e.attack > layer.duration + 1e-6f)
         return r.Fail(Reader::Join(path, "envelope.attack"), "longer than the layer");
     return true;
@@ -208,18 +211,22 @@ bool ReadLayer(Reader& r, const Json& j, const std::string& path, bool instrumen
 bool ReadNote(Reader& r, const Json& j, const std::string& path, const SoundDescription& sound, bool pitched,
               SoundDescription::Note& note) {
     if (!j.is_array() || j.size() < 3 || j.size() > 4)
-        return r.Fail(path, "must be [beat, pitch, beats] or [beat, pitch, beats, gain] (got " + Shown(j) + ")");
+        return r.Fail(path,
+                      "must be [beat, pitch, beats] or [beat, pitch, beats, gain] (got " + Shown(j) + ")");
     if (!r.Value(j[0], Reader::Index(path, 0), note.beat, 0, 512)) return false;
     if (note.beat >= sound.beats)
-        return r.Fail(Reader::Index(path, 0), "must start before the loop ends at beat " + Number(sound.beats) + " (got " +
-                                                  Shown(j[0]) + ")");
+        return r.Fail(Reader::Index(path, 0), "must start before the loop ends at beat " +
+                                                  Number(sound.beats) + " (got " + Shown(j[0]) + ")");
     std::string pitchPath = Reader::Index(path, 1);
     const Json& pitch = j[1];
     if (!pitched) {
-        if (!pitch.is_null()) return r.Fail(pitchPath, "a noise instrument takes null here (got " + Shown(pitch) + ")");
+        if (!pitch.is_null())
+            return r.Fail(pitchPath, "a noise instrument takes null here (got " + Shown(pitch) + ")");
     } else if (pitch.is_string()) {
         note.freq = SoundDescription::NoteFrequency(pitch.get<std::string>());
-        if (note.freq <= 0) return r.Fail(pitchPath, "unknown note name " + Shown(pitch) + " (like \"C4\", \"F#3\", \"Bb2\")");
+        if (note.freq <= 0)
+            return r.Fail(pitchPath,
+                          "unknown note name " + Shown(pitch) + " (like \"C4\", \"F#3\", \"Bb2\")");
     } else if (pitch.is_number()) {
         if (!r.Value(pitch, pitchPath, note.freq, kMinHz, kMaxHz)) return false;
     } else {
@@ -243,11 +250,13 @@ bool ReadMusic(Reader& r, const Json& root, SoundDescription& sound) {
         if (!r.IsObject(tj, path) || !r.OnlyKeys(tj, path, {"instrument", "notes"})) return false;
         SoundDescription::Track track;
         if (!tj.contains("instrument")) return r.Fail(Reader::Join(path, "instrument"), "missing");
-        if (!ReadLayer(r, tj["instrument"], Reader::Join(path, "instrument"), true, track.instrument)) return false;
+        if (!ReadLayer(r, tj["instrument"], Reader::Join(path, "instrument"), true, track.instrument))
+            return false;
         auto notes = tj.find("notes");
         std::string notesPath = Reader::Join(path, "notes");
         if (notes == tj.end()) return r.Fail(notesPath, "missing");
-        if (!notes->is_array() || notes->empty()) return r.Fail(notesPath, "must be a list of at least one note");
+        if (!notes->is_array() || notes->empty())
+            return r.Fail(notesPath, "must be a list of at least one note");
         bool pitched = track.instrument.kind == SoundDescription::LayerKind::Tone;
         for (size_t n = 0; n < notes->size(); ++n) {
             SoundDescription::Note note;
@@ -325,8 +334,10 @@ float SoundDescription::NoteFrequency(std::string_view name) {
     if (letter < 'A' || letter > 'G') return 0.0f;
     int semitone = kSemitone[letter - 'A'];
     size_t i = 1;
-    if (name[i] == '#') semitone += 1, ++i;
-    else if (name[i] == 'b') semitone -= 1, ++i;
+    if (name[i] == '#')
+        semitone += 1, ++i;
+    else if (name[i] == 'b')
+        semitone -= 1, ++i;
     if (i >= name.size()) return 0.0f;
     bool negative = name[i] == '-';
     if (negative) ++i;
