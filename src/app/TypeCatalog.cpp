@@ -2,12 +2,14 @@
 
 #include "app/demo/DemoLamp.h"
 #include "app/demo/DemoMetronome.h"
+#include "platform/audio/RegisterAudioTypes.h"
 
 namespace ember {
 
 void RegisterAllTypes() {
     DemoLamp::StaticType();
     DemoMetronome::StaticType();
+    RegisterAudioTypes();
 }
 
 }  // namespace ember
