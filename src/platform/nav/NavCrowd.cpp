@@ -21,7 +21,7 @@ namespace {
 constexpr int kSearchNodes = 4096;
 constexpr int kMaxPathPolys = 256;  // what a crowd corridor holds
 constexpr int kMaxCorners = 256;
-constexpr int kAvoidance = 1;
+constexpr int kAvoidance = 0;
 constexpr unsigned char kSteeringFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;  // index of the avoidance quality every agent uses
 // Within this of its destination an agent has arrived (the corridor drops closer corners).
 constexpr float kArrived = 0.01f;
@@ -96,8 +96,8 @@ void NavCrowd::ApplyParams(const Agent& agent) const {
     cp.height = std::max(p.height, 0.1f);
     cp.maxAcceleration = std::max(p.acceleration, 0.0f);
     cp.maxSpeed = std::max(p.speed, 0.0f);
-    cp.collisionQueryRange = cp.radius * 8.0f;
-    cp.pathOptimizationRange = cp.radius * 30.0f;
+    cp.collisionQueryRange = cp.radius * 5.0f;
+    cp.pathOptimizationRange = cp.radius * 15.0f;
     cp.separationWeight = 2.0f;
     cp.updateFlags = kSteeringFlags | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     cp.obstacleAvoidanceType = kAvoidance;

@@ -61,7 +61,7 @@ public:
     void Update(float dt);
 
     // Agents wider than this still walk but may see neighbours late.
-    static constexpr float kMaxAgentRadius = 2.0f;
+    static constexpr float kMaxAgentRadius = 1.0f;
 
 private:
     struct Agent {
