@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "platform/nav/NavCrowd.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavTileMesh.h"
+#include "platform/nav/NavigationSystem.h"
+#include "platform/scene/World.h"
 
 using namespace ember;
 
@@ -72,6 +76,40 @@ void BM_NavWander1000Agents(benchmark::State& state) {
     state.counters["agents"] = static_cast<double>(count);
 }
 BENCHMARK(BM_NavWander1000Agents)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The same through the components: a world frame with a thousand NavMeshAgents whose objects
+// follow them, wandering as the game's animals do.
+void BM_NavWander1000AgentObjects(benchmark::State& state) {
+    World world;
+    NavigationSystem& nav = world.System<NavigationSystem>();
+    nav.Bake();                // the (empty) scene
+    nav.mesh().Bake(Field());  // the field, given straight to the mesh
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> spread(-55.0f, 55.0f), unit(-1.0f, 1.0f);
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < static_cast<int>(state.range(0)); ++i) {
+        GameObject* o = world.CreateObject("Animal");
+        o->transform().SetPosition({spread(rng), 0, spread(rng)});
+        NavMeshAgent* agent = o->AddComponent<NavMeshAgent>();
+        agent->stoppingDistance = 0.5f;
+        agents.push_back(agent);
+    }
+    const float walkRadius = 10.0f;
+    auto frame = [&] {
+        for (NavMeshAgent* agent : agents) {
+            if (agent->remainingDistance() > agent->stoppingDistance) continue;
+            const Vec3 p = agent->transform().position() + Vec3(unit(rng), unit(rng), unit(rng)) * walkRadius;
+            NavMeshHit hit;
+            agent->SetDestination(NavMesh::SamplePosition(p, hit, walkRadius, NavMesh::WalkableArea)
+                                      ? hit.position
+                                      : Vec3(0.0f));
+        }
+        world.Step(1.0 / 60.0);
+    };
+    for (int i = 0; i < 120; ++i) frame();
+    for (auto _ : state) frame();
+}
+BENCHMARK(BM_NavWander1000AgentObjects)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_NavRebuildBridgeTiles(benchmark::State& state) {
     NavTileMesh mesh;

@@ -12,7 +12,7 @@ namespace ember {
 class Component;
 
 class NavColliderReader {
-public:
+  public:
     // Component types read as boxes; "BoxCollider" from the start.
     static void AddBoxType(const std::string& typeName);
     static bool IsBox(const Component& component);

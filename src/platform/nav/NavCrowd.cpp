@@ -22,7 +22,9 @@ constexpr int kSearchNodes = 4096;
 constexpr int kMaxPathPolys = 256;  // what a crowd corridor holds
 constexpr int kMaxCorners = 256;
 constexpr int kAvoidance = 0;
-constexpr unsigned char kSteeringFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;  // index of the avoidance quality every agent uses
+constexpr unsigned char kSteeringFlags =
+    DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS |
+    DT_CROWD_OPTIMIZE_TOPO;  // index of the avoidance quality every agent uses
 // Within this of its destination an agent has arrived (the corridor drops closer corners).
 constexpr float kArrived = 0.01f;
 
@@ -32,9 +34,13 @@ void ToFloat3(Vec3 v, float* out) {
     out[2] = v.z;
 }
 
-Vec3 FromFloat3(const float* v) { return {v[0], v[1], v[2]}; }
+Vec3 FromFloat3(const float* v) {
+    return {v[0], v[1], v[2]};
+}
 
-float HorizontalDistance(const float* a, const float* b) { return std::sqrt(dtVdist2DSqr(a, b)); }
+float HorizontalDistance(const float* a, const float* b) {
+    return std::sqrt(dtVdist2DSqr(a, b));
+}
 
 }  // namespace
 
@@ -76,11 +82,14 @@ void NavCrowd::CreateCrowd(int capacity) {
 }
 
 NavCrowd::Agent* NavCrowd::Find(int id) {
-    if (id < 0 || id >= static_cast<int>(agents_.size()) || !agents_[static_cast<size_t>(id)].used) return nullptr;
+    if (id < 0 || id >= static_cast<int>(agents_.size()) || !agents_[static_cast<size_t>(id)].used)
+        return nullptr;
     return &agents_[static_cast<size_t>(id)];
 }
 
-const NavCrowd::Agent* NavCrowd::Find(int id) const { return const_cast<NavCrowd*>(this)->Find(id); }
+const NavCrowd::Agent* NavCrowd::Find(int id) const {
+    return const_cast<NavCrowd*>(this)->Find(id);
+}
 
 dtCrowdAgent* NavCrowd::CrowdAgent(const Agent& agent) const {
     if (!crowd_ || agent.crowdIndex < 0) return nullptr;
@@ -151,7 +160,9 @@ void NavCrowd::Remove(int id) {
     --liveCount_;
 }
 
-bool NavCrowd::Contains(int id) const { return Find(id) != nullptr; }
+bool NavCrowd::Contains(int id) const {
+    return Find(id) != nullptr;
+}
 
 void NavCrowd::Grow() {
     // The crowd has a fixed number of places: make a bigger one and bring every agent over,
@@ -226,7 +237,8 @@ bool NavCrowd::Route(Agent& agent) {
 
     float target[3], targetPos[3];
     ToFloat3(agent.destination, target);
-    const float extents[3] = {NavTileMesh::kSnapHorizontal, NavTileMesh::kSnapVertical, NavTileMesh::kSnapHorizontal};
+    const float extents[3] = {NavTileMesh::kSnapHorizontal, NavTileMesh::kSnapVertical,
+                              NavTileMesh::kSnapHorizontal};
     dtPolyRef targetRef = 0;
     query_->findNearestPoly(target, extents, filter, &targetRef, targetPos);
     if (!targetRef) {
@@ -237,7 +249,8 @@ bool NavCrowd::Route(Agent& agent) {
 
     dtPolyRef path[kMaxPathPolys];
     int count = 0;
-    query_->findPath(ag->corridor.getFirstPoly(), targetRef, ag->npos, targetPos, filter, path, &count, kMaxPathPolys);
+    query_->findPath(ag->corridor.getFirstPoly(), targetRef, ag->npos, targetPos, filter, path, &count,
+                     kMaxPathPolys);
     if (count == 0) {
         ag->targetState = DT_CROWDAGENT_TARGET_NONE;
         return false;
@@ -245,7 +258,8 @@ bool NavCrowd::Route(Agent& agent) {
     float end[3];
     dtVcopy(end, targetPos);
     const bool partial = path[count - 1] != targetRef;
-    if (partial && dtStatusFailed(query_->closestPointOnPoly(path[count - 1], targetPos, end, nullptr))) return false;
+    if (partial && dtStatusFailed(query_->closestPointOnPoly(path[count - 1], targetPos, end, nullptr)))
+        return false;
 
     // Hand the route straight to the crowd agent instead of queueing a request, which would
     // leave it without a route for a frame or more.
@@ -278,7 +292,8 @@ bool NavCrowd::SetDestination(int id, Vec3 target) {
     Agent* agent = Find(id);
     if (!agent) return false;
     if (!std::isfinite(target.x) || !std::isfinite(target.y) || !std::isfinite(target.z)) {
-        Log::Warning("Navigation agent " + std::to_string(id) + ": destination is not a finite point; ignored");
+        Log::Warning("Navigation agent " + std::to_string(id) +
+                     ": destination is not a finite point; ignored");
         return false;
     }
     agent->hasDestination = true;
@@ -294,7 +309,8 @@ void NavCrowd::ResetPath(int id) {
     agent->remainingKnown = false;
     if (dtCrowdAgent* ag = CrowdAgent(*agent)) {
         ag->targetState = DT_CROWDAGENT_TARGET_NONE;
-        if (ag->state == DT_CROWDAGENT_STATE_WALKING) ag->corridor.reset(ag->corridor.getFirstPoly(), ag->npos);
+        if (ag->state == DT_CROWDAGENT_STATE_WALKING)
+            ag->corridor.reset(ag->corridor.getFirstPoly(), ag->npos);
         dtVset(ag->dvel, 0, 0, 0);
     }
 }
@@ -369,7 +385,8 @@ float NavCrowd::remainingDistance(int id) const {
 float NavCrowd::ComputeRemaining(const Agent& agent) const {
     dtCrowdAgent* ag = CrowdAgent(agent);
     if (!ag || !agent.routed || ag->state != DT_CROWDAGENT_STATE_WALKING) return 0.0f;
-    if (ag->targetState == DT_CROWDAGENT_TARGET_NONE || ag->targetState == DT_CROWDAGENT_TARGET_VELOCITY) return 0.0f;
+    if (ag->targetState == DT_CROWDAGENT_TARGET_NONE || ag->targetState == DT_CROWDAGENT_TARGET_VELOCITY)
+        return 0.0f;
     const dtQueryFilter* filter = crowd_->getFilter(0);
     // Most routes end within a few corners; only long ones need the whole corner list.
     float verts[kMaxCorners * 3];
@@ -394,7 +411,8 @@ void NavCrowd::OnMeshChanged() {
         dtCrowdAgent* ag = CrowdAgent(agent);
         if (!ag) continue;
         agent.remainingKnown = false;
-        if (ag->state != DT_CROWDAGENT_STATE_WALKING || !query_->isValidPolyRef(ag->corridor.getFirstPoly(), filter)) {
+        if (ag->state != DT_CROWDAGENT_STATE_WALKING ||
+            !query_->isValidPolyRef(ag->corridor.getFirstPoly(), filter)) {
             // The ground under it was rebuilt (or has just appeared): stand on the new polygons.
             const float vel[3] = {ag->vel[0], ag->vel[1], ag->vel[2]};
             const bool placed = PlaceOnMesh(agent, FromFloat3(ag->npos));
@@ -432,12 +450,15 @@ void NavCrowd::Update(float dt) {
         float speed = agent.stopped ? 0.0f : std::max(p.speed, 0.0f);
         unsigned char flags = kSteeringFlags | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
         if (agent.routed && speed > 0.0f) {
-            const float slack = remainingDistance(static_cast<int>(&agent - agents_.data())) - p.stoppingDistance;
-            speed = slack <= 0.0f ? 0.0f : std::min(speed, std::sqrt(2.0f * std::max(p.acceleration, 0.0f) * slack));
+            const float slack =
+                remainingDistance(static_cast<int>(&agent - agents_.data())) - p.stoppingDistance;
+            speed = slack <= 0.0f ? 0.0f
+                                  : std::min(speed, std::sqrt(2.0f * std::max(p.acceleration, 0.0f) * slack));
             // Over the last two radii the crowd slows agents down by itself and steers them
             // clear of the mesh's edge, which would keep them short of a destination at the
             // edge. Walk the last stretch straight, braking along the curve above.
-            if (speed > 0.0f && ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) {
+            if (speed > 0.0f && ag->ncorners > 0 &&
+                (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) {
                 const float slowRadius = 2.0f * ag->params.radius;
                 const float toEnd = HorizontalDistance(ag->npos, &ag->cornerVerts[(ag->ncorners - 1) * 3]);
                 if (toEnd < slowRadius) {

@@ -20,7 +20,7 @@ namespace ember {
 class NavTileMesh;
 
 class NavCrowd {
-public:
+  public:
     explicit NavCrowd(NavTileMesh& mesh, int capacity = 64);
     ~NavCrowd();
     NavCrowd(const NavCrowd&) = delete;
@@ -63,7 +63,7 @@ public:
     // Agents wider than this still walk but may see neighbours late.
     static constexpr float kMaxAgentRadius = 1.0f;
 
-private:
+  private:
     struct Agent {
         bool used = false;
         int crowdIndex = -1;

@@ -27,7 +27,9 @@ NavGeometry NavGeometry::Mesh(int id, std::vector<Vec3> vertices, std::vector<in
 
 namespace {
 
-Vec3 ToWorld(const Mat4& m, Vec3 p) { return Vec3(m * Vec4(p, 1.0f)); }
+Vec3 ToWorld(const Mat4& m, Vec3 p) {
+    return Vec3(m * Vec4(p, 1.0f));
+}
 
 void PushVertex(std::vector<float>& verts, Vec3 p) {
     verts.push_back(p.x);
@@ -72,7 +74,8 @@ void NavGeometry::AppendTriangles(std::vector<float>& worldVerts, std::vector<in
         const Vec3 away = faceMiddle - middle;
         bool outward = glm::dot(normal, away) >= 0.0f;
         // A box flattened to a plate has its top and bottom in one plane; its top must face up.
-        if (glm::dot(away, away) < 1e-12f) outward = face == 3 ? normal.y >= 0.0f : face == 2 ? normal.y <= 0.0f : true;
+        if (glm::dot(away, away) < 1e-12f)
+            outward = face == 3 ? normal.y >= 0.0f : face == 2 ? normal.y <= 0.0f : true;
         if (outward) {
             tris.insert(tris.end(), {base + f[0], base + f[1], base + f[2]});
             tris.insert(tris.end(), {base + f[0], base + f[2], base + f[3]});

@@ -10,7 +10,7 @@
 namespace ember {
 
 class NavMesh {
-public:
+  public:
     static constexpr int AllAreas = -1;
     static constexpr int WalkableArea = 1;  // the mask of the walkable area
 

@@ -18,7 +18,9 @@ void NavMeshAgent::Reflect(Reflector<NavMeshAgent>& r) {
         .Field("isStopped", &NavMeshAgent::stopped_);
 }
 
-void NavMeshAgent::OnEnable() { gameObject().world().System<NavigationSystem>().Register(*this); }
+void NavMeshAgent::OnEnable() {
+    gameObject().world().System<NavigationSystem>().Register(*this);
+}
 
 void NavMeshAgent::OnDisable() {
     if (system_) system_->Unregister(*this);
@@ -44,15 +46,23 @@ void NavMeshAgent::SetStopped(bool stopped) {
     if (system_) system_->crowd().SetStopped(agentId_, stopped);
 }
 
-float NavMeshAgent::remainingDistance() const { return system_ ? system_->crowd().remainingDistance(agentId_) : 0.0f; }
-Vec3 NavMeshAgent::velocity() const { return system_ ? system_->crowd().velocity(agentId_) : Vec3(0.0f); }
+float NavMeshAgent::remainingDistance() const {
+    return system_ ? system_->crowd().remainingDistance(agentId_) : 0.0f;
+}
+Vec3 NavMeshAgent::velocity() const {
+    return system_ ? system_->crowd().velocity(agentId_) : Vec3(0.0f);
+}
 Vec3 NavMeshAgent::destination() const {
     return system_ ? system_->crowd().destination(agentId_) : transform().position();
 }
-bool NavMeshAgent::hasPath() const { return system_ && system_->crowd().hasPath(agentId_); }
+bool NavMeshAgent::hasPath() const {
+    return system_ && system_->crowd().hasPath(agentId_);
+}
 NavPathStatus NavMeshAgent::pathStatus() const {
     return system_ ? system_->crowd().pathStatus(agentId_) : NavPathStatus::Invalid;
 }
-bool NavMeshAgent::isOnNavMesh() const { return system_ && system_->crowd().isOnNavMesh(agentId_); }
+bool NavMeshAgent::isOnNavMesh() const {
+    return system_ && system_->crowd().isOnNavMesh(agentId_);
+}
 
 }  // namespace ember

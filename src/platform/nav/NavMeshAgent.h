@@ -13,7 +13,7 @@ class NavigationSystem;
 
 class NavMeshAgent : public Behaviour {
     EMBER_COMPONENT(NavMeshAgent)
-public:
+  public:
     float speed = 3.5f;
     float acceleration = 8.0f;
     float angularSpeed = 120.0f;
@@ -41,7 +41,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class NavigationSystem;
     NavigationSystem* system_ = nullptr;
     int agentId_ = -1;

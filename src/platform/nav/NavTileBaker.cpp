@@ -16,19 +16,29 @@ namespace ember {
 
 namespace {
 
-struct HeightfieldDeleter { void operator()(rcHeightfield* p) const { rcFreeHeightField(p); } };
-struct CompactDeleter { void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); } };
-struct ContourDeleter { void operator()(rcContourSet* p) const { rcFreeContourSet(p); } };
-struct PolyMeshDeleter { void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); } };
-struct DetailDeleter { void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); } };
+struct HeightfieldDeleter {
+    void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+};
+struct CompactDeleter {
+    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+};
+struct ContourDeleter {
+    void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+};
+struct PolyMeshDeleter {
+    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+};
+struct DetailDeleter {
+    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
 
 // Polygons made from walkable ground get area 0 and flag bit 0, so area mask 1 selects them.
 constexpr unsigned char kWalkableArea = 0;
 constexpr unsigned short kWalkableFlag = 1;
 
 std::vector<unsigned char> Fail(int tileX, int tileZ, const char* step) {
-    Log::Error("Navigation tile (" + std::to_string(tileX) + ", " + std::to_string(tileZ) +
-               "): " + step + " failed; the tile is left empty");
+    Log::Error("Navigation tile (" + std::to_string(tileX) + ", " + std::to_string(tileZ) + "): " + step +
+               " failed; the tile is left empty");
     return {};
 }
 
@@ -77,7 +87,8 @@ std::vector<unsigned char> NavTileBaker::Bake(int tileX, int tileZ, float minY, 
     rcContext ctx(false);
 
     std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+    if (!solid ||
+        !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
         return Fail(tileX, tileZ, "creating the height field");
 
     // Flat enough faces of walkable geometry become ground; everything else only blocks.
@@ -95,8 +106,8 @@ std::vector<unsigned char> NavTileBaker::Bake(int tileX, int tileZ, float minY, 
         const float len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
         if (len > 0.0f && n[1] / len > walkableThreshold) areas[static_cast<size_t>(t)] = RC_WALKABLE_AREA;
     }
-    if (!rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), tris.data(), areas.data(),
-                              triCount, *solid, cfg.walkableClimb))
+    if (!rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), tris.data(),
+                              areas.data(), triCount, *solid, cfg.walkableClimb))
         return Fail(tileX, tileZ, "rasterising");
 
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
@@ -121,7 +132,8 @@ std::vector<unsigned char> NavTileBaker::Bake(int tileX, int tileZ, float minY, 
     if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh))
         return Fail(tileX, tileZ, "building polygons");
     std::unique_ptr<rcPolyMeshDetail, DetailDeleter> dmesh(rcAllocPolyMeshDetail());
-    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+    if (!dmesh ||
+        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
         return Fail(tileX, tileZ, "building the height detail");
     if (pmesh->npolys == 0) return {};
     if (pmesh->nverts >= 0xffff) return Fail(tileX, tileZ, "fitting the vertices");

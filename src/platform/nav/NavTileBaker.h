@@ -9,7 +9,7 @@
 namespace ember {
 
 class NavTileBaker {
-public:
+  public:
     explicit NavTileBaker(const NavBakeSettings& settings) : settings_(settings) {}
 
     // Cells around a tile whose geometry still shapes it (walls near its edge, the erosion of
@@ -24,7 +24,7 @@ public:
                                     const std::vector<float>& verts, const std::vector<int>& tris,
                                     const std::vector<unsigned char>& walkable) const;
 
-private:
+  private:
     NavBakeSettings settings_;
 };
 

@@ -30,11 +30,13 @@ dtQueryFilter MakeFilter(int areaMask) {
     return filter;
 }
 
-bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // Keeps the polygon whose closest point lies nearest to the sample point.
 class NearestPolyQuery : public dtPolyQuery {
-public:
+  public:
     NearestPolyQuery(const dtNavMeshQuery& query, const float* point) : query_(query), point_(point) {}
 
     void process(const dtMeshTile*, dtPoly**, dtPolyRef* refs, int count) override {
@@ -54,7 +56,7 @@ public:
     float bestPoint[3] = {0, 0, 0};
     float bestDistanceSq = std::numeric_limits<float>::max();
 
-private:
+  private:
     const dtNavMeshQuery& query_;
     const float* point_;
 };
@@ -124,8 +126,8 @@ void NavTileMesh::AddTilesUnder(const Piece& piece, std::vector<TileCoord>& tile
     const int z1 = static_cast<int>(std::floor((piece.max.z + border) / tw));
     const long long count = static_cast<long long>(x1 - x0 + 1) * (z1 - z0 + 1);
     if (count > (1 << kTileBits)) {
-        Log::Error("Navigation geometry " + std::to_string(piece.geometry.id) + " spans " + std::to_string(count) +
-                   " tiles, more than the mesh can hold; the piece is ignored");
+        Log::Error("Navigation geometry " + std::to_string(piece.geometry.id) + " spans " +
+                   std::to_string(count) + " tiles, more than the mesh can hold; the piece is ignored");
         return;
     }
     for (int z = z0; z <= z1; ++z)
@@ -137,7 +139,8 @@ int NavTileMesh::Bake(std::span<const NavGeometry> geometry) {
     geometry_.clear();
     for (const NavGeometry& g : geometry) {
         if (geometry_.contains(g.id))
-            Log::Warning("Navigation geometry " + std::to_string(g.id) + " is given twice; the last one counts");
+            Log::Warning("Navigation geometry " + std::to_string(g.id) +
+                         " is given twice; the last one counts");
         StorePiece(g);
     }
     for (const auto& [id, piece] : geometry_)
@@ -203,8 +206,10 @@ void NavTileMesh::BuildTile(TileCoord tile) {
 
     const float tw = settings_.TileWorldSize();
     const float border = baker_.BorderSize();
-    const float minX = static_cast<float>(tile.x) * tw - border, maxX = static_cast<float>(tile.x + 1) * tw + border;
-    const float minZ = static_cast<float>(tile.z) * tw - border, maxZ = static_cast<float>(tile.z + 1) * tw + border;
+    const float minX = static_cast<float>(tile.x) * tw - border,
+                maxX = static_cast<float>(tile.x + 1) * tw + border;
+    const float minZ = static_cast<float>(tile.z) * tw - border,
+                maxZ = static_cast<float>(tile.z + 1) * tw + border;
 
     std::vector<float> verts;
     std::vector<int> tris;
@@ -276,15 +281,18 @@ NavPath NavTileMesh::CalculatePath(Vec3 from, Vec3 to, int areaMask) const {
 
     dtPolyRef polys[kMaxPathPolys];
     int polyCount = 0;
-    const dtStatus status = query_->findPath(startRef, endRef, startPos, endPos, &filter, polys, &polyCount, kMaxPathPolys);
+    const dtStatus status =
+        query_->findPath(startRef, endRef, startPos, endPos, &filter, polys, &polyCount, kMaxPathPolys);
     if (dtStatusFailed(status) || polyCount == 0) return path;
     const bool partial = polys[polyCount - 1] != endRef;
     if (partial) query_->closestPointOnPoly(polys[polyCount - 1], endPos, endPos, nullptr);
 
     float corners[kMaxCorners * 3];
     int cornerCount = 0;
-    query_->findStraightPath(startPos, endPos, polys, polyCount, corners, nullptr, nullptr, &cornerCount, kMaxCorners);
-    for (int i = 0; i < cornerCount; ++i) path.corners.emplace_back(corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]);
+    query_->findStraightPath(startPos, endPos, polys, polyCount, corners, nullptr, nullptr, &cornerCount,
+                             kMaxCorners);
+    for (int i = 0; i < cornerCount; ++i)
+        path.corners.emplace_back(corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]);
     path.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
     return path;
 }
@@ -312,8 +320,10 @@ NavDebugLines NavTileMesh::DebugLines() const {
                     for (unsigned int l = poly.firstLink; l != DT_NULL_LINK; l = tile->links[l].next)
                         if (tile->links[l].edge == e) linked = true;
                     const int side = nei & 0xff;
-                    if (!linked) lines.border.push_back(seg);
-                    else if (side <= 2) lines.inner.push_back(seg);
+                    if (!linked)
+                        lines.border.push_back(seg);
+                    else if (side <= 2)
+                        lines.inner.push_back(seg);
                 } else if (nei - 1 > p) {
                     lines.inner.push_back(seg);
                 }

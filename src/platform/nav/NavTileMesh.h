@@ -24,7 +24,7 @@ class dtNavMeshQuery;
 namespace ember {
 
 class NavTileMesh {
-public:
+  public:
     struct TileCoord {
         int x = 0;
         int z = 0;
@@ -69,7 +69,7 @@ public:
     static constexpr float kSnapHorizontal = 2.0f;
     static constexpr float kSnapVertical = 4.0f;
 
-private:
+  private:
     struct Piece {
         NavGeometry geometry;
         Vec3 min{0.0f};

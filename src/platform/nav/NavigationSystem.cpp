@@ -14,7 +14,9 @@ namespace ember {
 
 namespace {
 
-std::uint64_t Key(ObjectId id) { return (std::uint64_t(id.index) << 32) | id.generation; }
+std::uint64_t Key(ObjectId id) {
+    return (std::uint64_t(id.index) << 32) | id.generation;
+}
 
 float YawOf(const Transform& t) {
     const Vec3 f = t.forward();
@@ -53,7 +55,8 @@ bool NavigationSystem::SourceLive(const Component& component) const {
     const GameObject& object = component.gameObject();
     if (component.IsDestroyed() || object.IsDestroyed() || object.IsTemplate() || !object.activeInHierarchy())
         return false;
-    if (const auto* behaviour = dynamic_cast<const Behaviour*>(&component); behaviour && !behaviour->enabled())
+    if (const auto* behaviour = dynamic_cast<const Behaviour*>(&component);
+        behaviour && !behaviour->enabled())
         return false;
     const int layer = object.layer();
     return layer >= 0 && layer < 32 && (Settings::Active().WalkableMask() >> layer & 1u);
@@ -72,8 +75,10 @@ void NavigationSystem::ScanTree(GameObject& object, std::vector<NavGeometry>* ba
         source.placed = object.transform().LocalToWorld();
         if (geometry) {
             geometry->active = source.active;
-            if (baked) baked->push_back(*geometry);
-            else mesh_.Add(*geometry);
+            if (baked)
+                baked->push_back(*geometry);
+            else
+                mesh_.Add(*geometry);
         }
         sources_[Key(c->Id())] = source;
     }
@@ -93,7 +98,9 @@ void NavigationSystem::Bake() {
     baked_ = true;
 }
 
-void NavigationSystem::OnSceneLoaded() { Bake(); }
+void NavigationSystem::OnSceneLoaded() {
+    Bake();
+}
 
 void NavigationSystem::SyncGeometry() {
     if (!baked_) {

@@ -21,7 +21,7 @@ class NavMeshAgent;
 class World;
 
 class NavigationSystem : public WorldSystem {
-public:
+  public:
     explicit NavigationSystem(World& world);
     ~NavigationSystem() override;
 
@@ -40,7 +40,7 @@ public:
     void Register(NavMeshAgent& agent);
     void Unregister(NavMeshAgent& agent);
 
-private:
+  private:
     struct Source {
         Ref<Component> component;
         int id = 0;

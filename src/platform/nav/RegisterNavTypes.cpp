@@ -4,6 +4,8 @@
 
 namespace ember {
 
-void RegisterNavTypes() { NavMeshAgent::StaticType(); }
+void RegisterNavTypes() {
+    NavMeshAgent::StaticType();
+}
 
 }  // namespace ember

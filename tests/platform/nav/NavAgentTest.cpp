@@ -19,7 +19,9 @@ namespace {
 
 constexpr double kDt = 1.0 / 60.0;
 
-float Flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float Flat(Vec3 a, Vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 // The game's layers (Ground and Bridge are walkable), two islands on Ground and a bridge
 // object between them that starts inactive.
@@ -107,8 +109,19 @@ TEST_F(NavAgents, OnlyEnabledSolidBoxesOnWalkableLayersBecomeGround) {
         {"collider disabled", [&] { collider->SetEnabled(false); }, false},
         {"collider enabled", [&] { collider->SetEnabled(true); }, true},
         {"object deactivated", [&] { box->SetActive(false); }, false},
-        {"moved while inactive, then activated", [&] { box->transform().SetPosition({60, -0.5f, 0}); box->SetActive(true); }, false},
-        {"moved back", [&] { box->SetActive(false); box->transform().SetPosition({40, -0.5f, 0}); box->SetActive(true); }, true},
+        {"moved while inactive, then activated",
+         [&] {
+             box->transform().SetPosition({60, -0.5f, 0});
+             box->SetActive(true);
+         },
+         false},
+        {"moved back",
+         [&] {
+             box->SetActive(false);
+             box->transform().SetPosition({40, -0.5f, 0});
+             box->SetActive(true);
+         },
+         true},
         {"destroyed", [&] { world.Destroy(box); }, false},
     };
     for (const Step& s : steps) {

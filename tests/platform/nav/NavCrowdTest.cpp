@@ -25,10 +25,14 @@ struct CrowdOnIslands : ::testing::Test {
             each();
         }
     }
-    void Run(float seconds) { Run(seconds, [] {}); }
+    void Run(float seconds) {
+        Run(seconds, [] {});
+    }
 };
 
-float Flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float Flat(Vec3 a, Vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 }  // namespace
 
@@ -42,7 +46,7 @@ TEST_F(CrowdOnIslands, AgentCannotReachTheFarIslandUntilTheBridgeIsBuilt) {
     Run(8.0f, [&] { furthestEast = std::max(furthestEast, crowd.position(id).x); });
     EXPECT_LT(furthestEast, NavIslands::kGapWest);
     EXPECT_GT(furthestEast, NavIslands::kGapWest - 1.0f);  // it went as far as the shore
-    EXPECT_LT(crowd.remainingDistance(id), 0.05f);      // the end of what it can reach
+    EXPECT_LT(crowd.remainingDistance(id), 0.05f);         // the end of what it can reach
     EXPECT_EQ(crowd.pathStatus(id), NavPathStatus::Partial);
 
     world.mesh.SetActive(NavIslands::kBridge, true);

@@ -9,7 +9,7 @@ namespace ember::test {
 
 class NavTestBox : public Behaviour {
     EMBER_COMPONENT(NavTestBox)
-public:
+  public:
     Vec3 center{0.0f};
     Vec3 size{1.0f};
     bool isTrigger = false;

@@ -5,8 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/nav/NavIslands.h"
 #include "platform/log/Log.h"
+#include "platform/nav/NavIslands.h"
 
 using namespace ember;
 using ember::test::NavIslands;
@@ -81,7 +81,8 @@ TEST(NavTileMesh, GeometryCanBeAddedMovedAndRemoved) {
     EXPECT_FALSE(mesh.SamplePosition({0, 0, 0}, 5, 1).has_value());
     // A floor given as a triangle mesh, placed by a matrix.
     const Mat4 lift = glm::translate(Mat4(1.0f), Vec3(0, 2, 0));
-    mesh.Add(NavGeometry::Mesh(7, {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}}, {0, 1, 2, 0, 2, 3}, lift));
+    mesh.Add(
+        NavGeometry::Mesh(7, {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}}, {0, 1, 2, 0, 2, 3}, lift));
     auto hit = mesh.SamplePosition({0, 2, 0}, 0.5f, 1);
     ASSERT_TRUE(hit.has_value());
     EXPECT_NEAR(hit->position.y, 2.0f, 0.15f);
@@ -119,7 +120,8 @@ TEST(NavTileMesh, BadGeometryIsReportedAndSkipped) {
     EXPECT_EQ(mesh.Add(NavGeometry::Box(1, {nan, 0, 0}, {1, 1, 1})), 0);
     EXPECT_TRUE(log.Contains("Navigation geometry 1: a corner is not a finite number"));
     // Indices out of range are dropped, the good triangles still make ground.
-    mesh.Add(NavGeometry::Mesh(2, {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}}, {0, 1, 2, 0, 2, 3, 0, 9, -1}));
+    mesh.Add(
+        NavGeometry::Mesh(2, {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}}, {0, 1, 2, 0, 2, 3, 0, 9, -1}));
     EXPECT_TRUE(mesh.SamplePosition({0, 0, 0}, 0.5f, 1).has_value());
     EXPECT_EQ(mesh.SetActive(99, true), 0);
     EXPECT_TRUE(log.Contains("Navigation geometry 99 is not known"));
