@@ -3,6 +3,7 @@
 #include "app/demo/DemoLamp.h"
 #include "app/demo/DemoMetronome.h"
 #include "platform/audio/RegisterAudioTypes.h"
+#include "platform/nav/RegisterNavTypes.h"
 
 namespace ember {
 
@@ -10,6 +11,7 @@ void RegisterAllTypes() {
     DemoLamp::StaticType();
     DemoMetronome::StaticType();
     RegisterAudioTypes();
+    RegisterNavTypes();
 }
 
 }  // namespace ember
