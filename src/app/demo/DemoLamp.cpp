@@ -1,0 +1,27 @@
+#include "app/demo/DemoLamp.h"
+
+#include "platform/log/Log.h"
+#include "platform/scene/GameObject.h"
+
+namespace ember {
+
+EMBER_DEFINE_TYPE(DemoLamp)
+void DemoLamp::Reflect(Reflector<DemoLamp>& r) {
+    r.Field("colour", &DemoLamp::colour).Method("Flash", &DemoLamp::Flash).Method("Announce", &DemoLamp::Announce);
+}
+
+void DemoLamp::Start() { StartRoutine(WatchFlashes()); }
+
+void DemoLamp::Flash() {
+    ++flashes;
+    Log::Info("demo: " + gameObject().name + " flashes " + colour + " (" + std::to_string(flashes) + ")");
+}
+
+void DemoLamp::Announce(std::string text) { Log::Info("demo: " + gameObject().name + " says \"" + text + "\""); }
+
+Routine DemoLamp::WatchFlashes() {
+    co_await WaitUntil([this] { return flashes >= 3; });
+    Log::Info("demo: " + gameObject().name + " has flashed three times");
+}
+
+}  // namespace ember
