@@ -6,7 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/TypeCatalog.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/input/Keyboard.h"
 #include "platform/log/Log.h"
+#include "platform/storage/PersistentStore.h"
 #include "platform/scene/World.h"
 #include "platform/sceneio/SceneLoader.h"
 #include "platform/sceneio/Settings.h"
@@ -26,6 +29,12 @@ bool Application::Setup(std::string& error) {
     auto settings = Settings::Load(DataPath("settings.json"), error);
     if (!settings) return false;
     Settings::SetActive(*settings);
+
+    // The store first: the analytics log is written beside it.
+    std::string savePath = options_.fresh ? ":memory:" : options_.savePath.empty() ? PersistentStore::DefaultPath()
+                                                                                  : options_.savePath;
+    PersistentStore::SetActive(std::make_unique<PersistentStore>(savePath));
+    Analytics::Reset();
 
     world_ = std::make_unique<World>(options_.seed);
     world_->clock().fixedDeltaTime = settings->fixedDeltaTime;
@@ -92,7 +101,10 @@ int Application::RunHeadless() {
         std::fprintf(stderr, "emberwood: --seconds counts game time, which does not pass at --time-scale 0\n");
         return 2;
     }
-    while (!Done()) world_->Step(kHeadlessStep);
+    while (!Done()) {
+        Keyboard::BeginFrame();
+        world_->Step(kHeadlessStep);
+    }
     return 0;
 }
 

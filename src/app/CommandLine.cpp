@@ -15,7 +15,7 @@ const char* UsageText() {
            "  --seconds S         stop after S seconds of game time\n"
            "  --seed N            seed of the game's random generator (default 1)\n"
            "  --save PATH         keep progress in PATH instead of the default save file\n"
-           "  --fresh             start from an empty save (the old file is left alone)\n"
+           "  --fresh             play from an empty save kept in memory (no file is touched)\n"
            "  --autoplay          let the autopilot play\n"
            "  --scene N|FILE      start in scene N of the scene list, or in a scene file\n"
            "  --time-scale X      run game time X times as fast\n"

@@ -38,6 +38,7 @@ struct SceneLoaderTest : ::testing::Test {
         Caller::StaticType();
         Journal().clear();
     }
+    void TearDown() override { unsetenv("EMBER_DATA"); }
     bool Load(const std::string& text, std::string& error) {
         return SceneLoader::LoadSceneText(world, text, "scene.json", error);
     }
