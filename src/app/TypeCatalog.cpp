@@ -4,6 +4,7 @@
 #include "app/demo/DemoMetronome.h"
 #include "platform/audio/RegisterAudioTypes.h"
 #include "platform/nav/RegisterNavTypes.h"
+#include "platform/render/RegisterRenderTypes.h"
 
 namespace ember {
 
@@ -12,6 +13,7 @@ void RegisterAllTypes() {
     DemoMetronome::StaticType();
     RegisterAudioTypes();
     RegisterNavTypes();
+    RegisterRenderTypes();
 }
 
 }  // namespace ember

@@ -1,8 +1,3 @@
-// GCC 12 at -O3 misreads the reflection's error-message concatenation for a list of records as
-// an overlapping copy (-Wrestrict); the code is a plain string concatenation.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 #include "platform/render/MeshRenderer.h"
 
 #include <algorithm>
