@@ -76,8 +76,13 @@ public:
     bool LoadSceneNow(int index);
     int activeSceneIndex() const { return activeScene_; }
     bool sceneLoadFailed() const { return sceneLoadFailed_; }
-    // Called by loaders once every object of a new scene exists: Awake/OnEnable in scene order.
+    // Loaders build whole trees between these two calls without any handler running, then hand
+    // the new roots to ActivateLoadedRoots: Awake/OnEnable in scene order.
+    void BeginConstruction() { ++lifecycleSuspended_; }
+    void EndConstruction() { --lifecycleSuspended_; }
     void ActivateLoadedRoots(const std::vector<GameObject*>& roots);
+    // Templates loaded from prefab files, by prefab name; they live as long as the world.
+    std::unordered_map<std::string, ObjectId>& prefabTemplates() { return prefabTemplates_; }
 
     // --- the frame -------------------------------------------------------------------------
     void Step(double realDeltaSeconds);
@@ -159,6 +164,7 @@ private:
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     std::unordered_map<std::type_index, WorldSystem*> systemsByType_;
 
+    std::unordered_map<std::string, ObjectId> prefabTemplates_;
     SceneLoader sceneLoader_;
     int sceneCount_ = 0;
     int activeScene_ = -1;

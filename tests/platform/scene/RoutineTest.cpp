@@ -81,20 +81,20 @@ TEST_F(RoutineTest, FirstStepRunsAtOnce) {
 TEST_F(RoutineTest, WaitsResumeInTheRightFrame) {
     struct Case {
         const char* name;
-        Routine (Runner::*make)();
+        Routine (*make)(Runner&);
         int frames;
         std::vector<int> expected;
     };
     Case cases[] = {
-        {"three next-frames", &Runner::Frames, 5, {1, 2, 3}},
-        {"end of frame", &Runner::EndOfFrameOnce, 2, {-1}},
+        {"three next-frames", [](Runner& r) { return r.Frames(); }, 5, {1, 2, 3}},
+        {"end of frame", [](Runner& r) { return r.EndOfFrameOnce(); }, 2, {-1}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         runner->frames.clear();
         runner->StopAllRoutines();
         int start = Time::frameCount();
-        runner->StartRoutine((runner->*c.make)());
+        runner->StartRoutine(c.make(*runner));
         Frames(c.frames);
         std::vector<int> rel;
         for (int f : runner->frames) rel.push_back(f < 0 ? f + start : f - start);
