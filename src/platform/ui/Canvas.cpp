@@ -1,8 +1,3 @@
-// GCC 12 at -O3 flags a false -Wrestrict inside std::string where the reflection dumps this
-// type's object references ("#" + index); nothing here copies overlapping memory.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 #include "platform/ui/Canvas.h"
 
 #include <cmath>
