@@ -2,9 +2,12 @@
 
 #include "app/demo/DemoLamp.h"
 #include "app/demo/DemoMetronome.h"
+#include "platform/anim/RegisterAnimTypes.h"
 #include "platform/audio/RegisterAudioTypes.h"
+#include "platform/camera/RegisterCameraTypes.h"
 #include "platform/nav/RegisterNavTypes.h"
 #include "platform/render/RegisterRenderTypes.h"
+#include "platform/ui/RegisterUiTypes.h"
 
 namespace ember {
 
@@ -14,6 +17,9 @@ void RegisterAllTypes() {
     RegisterAudioTypes();
     RegisterNavTypes();
     RegisterRenderTypes();
+    RegisterAnimTypes();
+    RegisterCameraTypes();
+    RegisterUiTypes();
 }
 
 }  // namespace ember
