@@ -2,8 +2,12 @@
 
 #include "app/demo/DemoLamp.h"
 #include "app/demo/DemoMetronome.h"
+#include "analytics/RegisterAnalyticsTypes.h"
+#include "core/RegisterCoreTypes.h"
+#include "feedback/RegisterFeedbackTypes.h"
 #include "platform/audio/RegisterAudioTypes.h"
 #include "platform/nav/RegisterNavTypes.h"
+#include "player/RegisterPlayerTypes.h"
 
 namespace ember {
 
@@ -12,6 +16,10 @@ void RegisterAllTypes() {
     DemoMetronome::StaticType();
     RegisterAudioTypes();
     RegisterNavTypes();
+    emberwood::RegisterCoreTypes();
+    emberwood::RegisterPlayerTypes();
+    emberwood::RegisterFeedbackTypes();
+    emberwood::RegisterAnalyticsTypes();
 }
 
 }  // namespace ember

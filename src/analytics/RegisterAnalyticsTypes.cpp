@@ -1,0 +1,9 @@
+#include "analytics/RegisterAnalyticsTypes.h"
+
+#include "analytics/ZarpoEventsManager.h"
+
+namespace emberwood {
+
+void RegisterAnalyticsTypes() { ZarpoEventsManager::StaticType(); }
+
+}  // namespace emberwood
