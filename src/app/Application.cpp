@@ -6,6 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/TypeCatalog.h"
+#ifdef EMBER_HAS_WINDOW
+#include "app/WindowFrontEnd.h"
+#endif
+#include "platform/audio/AudioSystem.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/input/Keyboard.h"
 #include "platform/log/Log.h"
@@ -37,6 +41,7 @@ bool Application::Setup(std::string& error) {
     PersistentStore::SetActive(std::make_unique<PersistentStore>(savePath));
     Analytics::Reset();
 
+    AudioSystem::SetAudible(!options_.headless);
     world_ = std::make_unique<World>(options_.seed);
     world_->clock().fixedDeltaTime = settings->fixedDeltaTime;
     world_->clock().maximumDeltaTime = settings->maximumDeltaTime;
@@ -110,8 +115,12 @@ int Application::RunHeadless() {
 }
 
 int Application::RunWindow() {
-    std::fprintf(stderr, "emberwood: the window front end is not available yet; run with --headless\n");
+#ifdef EMBER_HAS_WINDOW
+    return WindowFrontEnd(*world_, options_).Run([this] { return Done(); });
+#else
+    std::fprintf(stderr, "emberwood: this build has no window front end; run with --headless\n");
     return 2;
+#endif
 }
 
 void Application::PrintSummary() const {

@@ -7,6 +7,7 @@
 #include "feedback/RegisterFeedbackTypes.h"
 #include "platform/audio/RegisterAudioTypes.h"
 #include "platform/nav/RegisterNavTypes.h"
+#include "platform/render/RegisterRenderTypes.h"
 #include "player/RegisterPlayerTypes.h"
 
 namespace ember {
@@ -16,6 +17,7 @@ void RegisterAllTypes() {
     DemoMetronome::StaticType();
     RegisterAudioTypes();
     RegisterNavTypes();
+    RegisterRenderTypes();
     emberwood::RegisterCoreTypes();
     emberwood::RegisterPlayerTypes();
     emberwood::RegisterFeedbackTypes();

@@ -2,6 +2,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
+#include "platform/tween/TweenService.h"
 
 namespace ember {
 
@@ -15,6 +16,11 @@ void DemoLamp::Start() { StartRoutine(WatchFlashes()); }
 void DemoLamp::Flash() {
     ++flashes;
     Log::Info("demo: " + gameObject().name + " flashes " + colour + " (" + std::to_string(flashes) + ")");
+    // A flash hops the lamp up and back; the tween reports when it has landed.
+    Vec3 home = transform().localPosition;
+    Tweens().LocalJump(gameObject(), home, 0.5f, 1, 0.4f).OnComplete([this, home] {
+        Log::Info("demo: " + gameObject().name + " lands at height " + std::to_string(home.y).substr(0, 4));
+    });
 }
 
 void DemoLamp::Announce(std::string text) { Log::Info("demo: " + gameObject().name + " says \"" + text + "\""); }

@@ -4,7 +4,7 @@
 
 namespace ember {
 
-// Engine demo: lights up when told to, waits until it is asked to dim, and counts its flashes.
+// Engine demo: flashes and hops when told to, and watches its own count of flashes.
 class DemoLamp : public Behaviour {
     EMBER_COMPONENT(DemoLamp)
 public:
