@@ -2,6 +2,7 @@
 
 #include "feedback/AnimEvents.h"
 #include "feedback/AudioManager.h"
+#include "feedback/EffectLifetime.h"
 #include "feedback/HapticManager.h"
 #include "feedback/VFX_Manager.h"
 
@@ -15,6 +16,7 @@ void RegisterFeedbackTypes() {
     VFX_Manager::StaticType();
     VFX_Manager::VFX::StaticType();
     AnimEvents::StaticType();
+    EffectLifetime::StaticType();
 }
 
 }  // namespace emberwood

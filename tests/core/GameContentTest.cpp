@@ -8,6 +8,7 @@
 #include "analytics/ZarpoEventsManager.h"
 #include "core/GameController.h"
 #include "core/GameManager.h"
+#include "platform/render/ParticleEffect.h"
 #include "player/PlayerController.h"
 
 using namespace emberwood;
@@ -69,12 +70,21 @@ TEST_F(GameContent, TheRegistriesHoldEveryNameTheGamePlays) {
                              "HitAnimal2",    "HitAnimal3", "DeathAnimal", "FallAnimal"};
     for (const char* name : sounds) game.audioManager.PlayAudio(name);
     for (const char* name : haptics) game.hapticManager.PlayHaptic(name);
-    for (const char* name : effects) EXPECT_NE(game.VFX_Manager.SpawnVfx(name, ember::Vec3(0)), nullptr) << name;
+    std::vector<ember::Ref<ember::GameObject>> spawned;
+    for (const char* name : effects) {
+        spawned.push_back(game.VFX_Manager.SpawnVfx(name, ember::Vec3(0)));
+        EXPECT_TRUE(spawned.back()) << name;
+    }
     EXPECT_TRUE(Warnings().empty());
     for (const auto& sound : game.audioManager.sounds)
         EXPECT_TRUE(sound.source->isPlaying()) << sound.name << ": its clip is missing from data/sounds";
     EXPECT_EQ(ember::Device::Vibrations().size(), std::size(haptics));
     for (long long ms : ember::Device::Vibrations()) EXPECT_TRUE(ms > 0 && ms <= 60) << ms;
+    // Every effect shows its particles, then removes itself.
+    Frames(1);
+    for (const auto& effect : spawned) EXPECT_TRUE(effect->GetComponent<ember::ParticleEffect>()->isPlaying());
+    Frames(130);
+    for (const auto& effect : spawned) EXPECT_FALSE(effect);
 }
 
 TEST_F(GameContent, EveryTuningValueAndUpgradeIsGivenInTheSceneData) {
