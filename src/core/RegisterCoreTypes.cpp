@@ -5,10 +5,13 @@
 #include "core/ExchangeBuildingManager.h"
 #include "core/GameController.h"
 #include "core/GameManager.h"
+#include "core/InGamePanel.h"
+#include "core/MaterialHudBox.h"
 #include "core/MovementManager.h"
 #include "core/ResourceStat.h"
 #include "core/ResourcesManager.h"
 #include "core/SplashScreenController.h"
+#include "core/UIController.h"
 #include "core/UpgradeStats.h"
 
 namespace emberwood {
@@ -23,6 +26,9 @@ void RegisterCoreTypes() {
     GameManager::StaticType();
     GameController::StaticType();
     SplashScreenController::StaticType();
+    MaterialHudBox::StaticType();
+    InGamePanel::StaticType();
+    UIController::StaticType();
     RegisterCoreSummary();
 }
 

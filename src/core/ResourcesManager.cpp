@@ -3,9 +3,17 @@
 #include <string>
 
 #include "core/SaveSystemManager.h"
+#include "core/UIController.h"
 #include "platform/log/Log.h"
 
 namespace emberwood {
+
+namespace {
+
+// The HUD, when the scene has one.
+InGamePanel* Hud() { return UIController::instance ? UIController::instance->inGamePanel.Get() : nullptr; }
+
+}  // namespace
 
 EMBER_DEFINE_TYPE(ResourcesManager)
 void ResourcesManager::Reflect(ember::Reflector<ResourcesManager>& r) {
@@ -17,6 +25,7 @@ void ResourcesManager::Reflect(ember::Reflector<ResourcesManager>& r) {
 
 void ResourcesManager::UpdateMoneyCount(int value) {
     moneyCount += value;
+    if (InGamePanel* hud = Hud()) hud->UpdateMoneyCountTxt(moneyCount);
     SaveSystemManager::SaveField("moneyCount", moneyCount);
 }
 
@@ -27,13 +36,17 @@ void ResourcesManager::UpdateResourceCount(int value, int resourceIndex) {
         return;
     }
     resourcesList[resourceIndex].resourceCount += value;
+    if (InGamePanel* hud = Hud()) hud->UpdateResourceCountTxt(resourcesList[resourceIndex].resourceCount, resourceIndex);
 }
 
 void ResourcesManager::SetUpResourcesSave() {
+    InGamePanel* hud = Hud();
     moneyCount = SaveSystemManager::LoadField("moneyCount", moneyCount);
+    if (hud) hud->UpdateMoneyCountTxt(moneyCount);
     for (std::size_t i = 0; i < resourcesList.size(); ++i) {
         ResourceStat& stat = resourcesList[i];
         stat.resourceCount = SaveSystemManager::LoadField(stat.resourceName, stat.resourceCount);
+        if (hud) hud->UpdateResourceCountTxt(stat.resourceCount, static_cast<int>(i));
     }
 }
 

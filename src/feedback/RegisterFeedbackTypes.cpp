@@ -3,6 +3,7 @@
 #include "feedback/AnimEvents.h"
 #include "feedback/AudioManager.h"
 #include "feedback/EffectLifetime.h"
+#include "feedback/FPSCounter.h"
 #include "feedback/HapticManager.h"
 #include "feedback/VFX_Manager.h"
 
@@ -17,6 +18,7 @@ void RegisterFeedbackTypes() {
     VFX_Manager::VFX::StaticType();
     AnimEvents::StaticType();
     EffectLifetime::StaticType();
+    FPSCounter::StaticType();
 }
 
 }  // namespace emberwood
