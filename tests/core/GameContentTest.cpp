@@ -8,6 +8,7 @@
 #include "analytics/ZarpoEventsManager.h"
 #include "core/GameController.h"
 #include "core/GameManager.h"
+#include "core/UIController.h"
 #include "platform/render/ParticleEffect.h"
 #include "player/PlayerController.h"
 
@@ -54,6 +55,15 @@ TEST_F(GameContent, TheStartUpSceneHandsOverToTheGameSceneAfterOneSecond) {
     ASSERT_NE(ZarpoEventsManager::instance, nullptr);
     EXPECT_TRUE(ZarpoEventsManager::instance->playtimeProgressionStarted);
     EXPECT_TRUE(GameManager::instance->audioManager.sounds[0].source->isPlaying());  // the theme
+    // The HUD shows the money and hides the empty meat counters.
+    ASSERT_NE(UIController::instance, nullptr);
+    InGamePanel* hud = UIController::instance->inGamePanel.Get();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->money_MaterialHudBox->countTxt->text, "0");
+    ASSERT_EQ(hud->resource_MaterialHudBoxList.size(), 2u);
+    for (const auto& box : hud->resource_MaterialHudBoxList) EXPECT_FALSE(box->gameObject().activeSelf());
+    EXPECT_TRUE(hud->joystick);
+    EXPECT_FALSE(world->Find("UI/FPS"));  // the frame-rate label is off
     EXPECT_TRUE(Warnings().empty());
     EXPECT_TRUE(Errors().empty());
 }
