@@ -4,6 +4,8 @@
 
 namespace emberwood {
 
-void RegisterAnalyticsTypes() { ZarpoEventsManager::StaticType(); }
+void RegisterAnalyticsTypes() {
+    ZarpoEventsManager::StaticType();
+}
 
 }  // namespace emberwood

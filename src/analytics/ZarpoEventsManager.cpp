@@ -78,7 +78,9 @@ void ZarpoEventsManager::SendCustom(const std::string& eventName, const std::str
     Log::Info("[GameAnalitycs] - " + eventName + " Event Called! Result: " + valueText);
 }
 
-void ZarpoEventsManager::CustomEvent(const std::string& eventName) { SendCustom(eventName, ""); }
+void ZarpoEventsManager::CustomEvent(const std::string& eventName) {
+    SendCustom(eventName, "");
+}
 void ZarpoEventsManager::CustomEvent(const std::string& eventName, int value) {
     SendCustom(eventName, std::to_string(value));
 }

@@ -11,7 +11,7 @@ namespace emberwood {
 // second copy in a later scene removes itself. Every report is followed by an info line.
 class ZarpoEventsManager : public ember::Behaviour {
     EMBER_COMPONENT(ZarpoEventsManager)
-public:
+  public:
     static ZarpoEventsManager* instance;
 
     bool playtimeProgressionStarted = false;
@@ -36,7 +36,7 @@ public:
 
     int playTimeMinutes() const { return playTime; }
 
-private:
+  private:
     ember::Routine PlayTimeForAnalytics();
     void SendCustom(const std::string& eventName, const std::string& valueText);
     void CustomEventByName(std::string eventName) { CustomEvent(eventName); }

@@ -8,7 +8,8 @@ void ConstructionManager::Reflect(ember::Reflector<ConstructionManager>& r) {
         .Field("moneyTransferJumpPower", &ConstructionManager::moneyTransferJumpPower)
         .Field("moneyTransferJumpCount", &ConstructionManager::moneyTransferJumpCount)
         .Field("moneyTransferTime", &ConstructionManager::moneyTransferTime)
-        .Field("duplicationOfMoneyTransferInSeconds", &ConstructionManager::duplicationOfMoneyTransferInSeconds)
+        .Field("duplicationOfMoneyTransferInSeconds",
+               &ConstructionManager::duplicationOfMoneyTransferInSeconds)
         .Field("sendMoneyEverySeconds", &ConstructionManager::sendMoneyEverySeconds)
         .Field("cameraShakeAmplitude", &ConstructionManager::cameraShakeAmplitude)
         .Field("maxDistanceToKickPlayer", &ConstructionManager::maxDistanceToKickPlayer);

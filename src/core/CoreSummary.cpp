@@ -20,9 +20,12 @@ void FillCoreSummary(nlohmann::json& summary) {
         summary["upgradeLevels"] = levels;
     }
     if (const PlayerController* player = PlayerController::instance) summary["damage"] = player->damage;
-    if (const GameController* controller = GameController::instance) summary["levelReached"] = controller->levelIndex;
+    if (const GameController* controller = GameController::instance)
+        summary["levelReached"] = controller->levelIndex;
 }
 
-void RegisterCoreSummary() { ember::RunSummary::SetProvider("game", FillCoreSummary); }
+void RegisterCoreSummary() {
+    ember::RunSummary::SetProvider("game", FillCoreSummary);
+}
 
 }  // namespace emberwood

@@ -6,7 +6,7 @@ namespace emberwood {
 // Pacing and look of the item and money transfers at the counter, the grill and money piles.
 struct ExchangeBuildingManager {
     EMBER_RECORD(ExchangeBuildingManager)
-public:
+  public:
     int boxCountPerExchange = 0;                       // items taken per step, and its growth
     float duplicationOfMaterialTransferInSeconds = 0;  // real seconds between growths
     float delayPerExchange = 0;                        // real seconds between take steps

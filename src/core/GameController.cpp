@@ -17,7 +17,9 @@ GameController::~GameController() {
     if (instance == this) instance = nullptr;
 }
 
-void GameController::Awake() { instance = this; }
+void GameController::Awake() {
+    instance = this;
+}
 
 void GameController::OnDestroy() {
     if (instance == this) instance = nullptr;
@@ -30,7 +32,8 @@ void GameController::Start() {
 
 void GameController::SetUpGame() {
     if (!GameManager::instance) {
-        ember::Log::Error("GameController: no GameManager in the scene; money and resources are not restored");
+        ember::Log::Error(
+            "GameController: no GameManager in the scene; money and resources are not restored");
         return;
     }
     GameManager::instance->resourcesManager.SetUpResourcesSave();

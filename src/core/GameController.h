@@ -9,7 +9,7 @@ namespace emberwood {
 // this class.
 class GameController : public ember::Behaviour {
     EMBER_COMPONENT(GameController)
-public:
+  public:
     static GameController* instance;
 
     int levelIndex = 0;  // highest level reached through bridges; restored from "levelIndex"

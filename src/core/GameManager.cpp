@@ -44,7 +44,9 @@ GameManager::~GameManager() {
     if (instance == this) instance = nullptr;
 }
 
-void GameManager::Awake() { instance = this; }
+void GameManager::Awake() {
+    instance = this;
+}
 
 void GameManager::OnDestroy() {
     if (instance == this) instance = nullptr;
@@ -68,7 +70,8 @@ void GameManager::LoadUpgradesValues() {
         Log::Error("GameManager: upgradeStats holds " + std::to_string(upgradeStats.size()) +
                    " records; the game needs three (shot damage, carrying capacity, helper hunters)");
     for (UpgradeStats& upgrade : upgradeStats)
-        upgrade.upgradeIndex = SaveSystemManager::LoadField(upgrade.name + "upgradeIndex", upgrade.upgradeIndex);
+        upgrade.upgradeIndex =
+            SaveSystemManager::LoadField(upgrade.name + "upgradeIndex", upgrade.upgradeIndex);
 }
 
 int GameManager::UpgradeLevel(int position) const {
@@ -84,10 +87,12 @@ void GameManager::ApplyUpgradeLevels() {
     const int damageLevel = UpgradeLevel(kDamageUpgrade);
     if (damageLevel >= 0) {
         if (damageLevel >= static_cast<int>(player->bowUpgrades.size()))
-            Log::Error("GameManager: damage level " + std::to_string(damageLevel) + " has no bow model (the player has " +
-                       std::to_string(player->bowUpgrades.size()) + ")");
+            Log::Error("GameManager: damage level " + std::to_string(damageLevel) +
+                       " has no bow model (the player has " + std::to_string(player->bowUpgrades.size()) +
+                       ")");
         for (std::size_t i = 0; i < player->bowUpgrades.size(); ++i)
-            if (ember::GameObject* bow = player->bowUpgrades[i].Get()) bow->SetActive(static_cast<int>(i) == damageLevel);
+            if (ember::GameObject* bow = player->bowUpgrades[i].Get())
+                bow->SetActive(static_cast<int>(i) == damageLevel);
     }
     const int hunterLevel = UpgradeLevel(kHunterUpgrade);
     if (hunterLevel >= 0) {

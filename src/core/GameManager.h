@@ -22,7 +22,7 @@ namespace emberwood {
 // Development keys: R reloads the scene, K loads the next one, L loads the game scene.
 class GameManager : public ember::Behaviour {
     EMBER_COMPONENT(GameManager)
-public:
+  public:
     static GameManager* instance;
 
     // Upgrade positions in upgradeStats.
@@ -58,7 +58,7 @@ public:
     // The level of the upgrade at `position`; -1 (never bought) when the list is too short.
     int UpgradeLevel(int position) const;
 
-private:
+  private:
     void LoadUpgradesValues();
     void ApplyUpgradeLevels();
     void LoadSceneIfListed(int index);

@@ -11,9 +11,13 @@ namespace emberwood {
 
 namespace {
 
-float MaxCapacity() { return GameManager::instance ? GameManager::instance->resourcesManager.maxCapacity : 0.0f; }
+float MaxCapacity() {
+    return GameManager::instance ? GameManager::instance->resourcesManager.maxCapacity : 0.0f;
+}
 
-std::string CountOfCapacity(int count) { return std::to_string(count) + " / " + ShortestDecimal(MaxCapacity()); }
+std::string CountOfCapacity(int count) {
+    return std::to_string(count) + " / " + ShortestDecimal(MaxCapacity());
+}
 
 }  // namespace
 
@@ -35,7 +39,8 @@ void InGamePanel::UpdateMoneyCountTxt(int _value) {
     }
     label->SetText(std::to_string(_value));
     ember::GameObject& labelObject = label->gameObject();
-    if (!ember::IsTweening(labelObject)) ember::Tweens().PunchScale(labelObject, ember::Vec3(0.2f), 0.2f, 10, 1);
+    if (!ember::IsTweening(labelObject))
+        ember::Tweens().PunchScale(labelObject, ember::Vec3(0.2f), 0.2f, 10, 1);
 }
 
 ember::Text* InGamePanel::ResourceLabel(int resourceIndex, ember::GameObject** box) {

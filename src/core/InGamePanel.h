@@ -13,7 +13,7 @@ namespace emberwood {
 // at 0.
 class InGamePanel : public ember::Behaviour {
     EMBER_COMPONENT(InGamePanel)
-public:
+  public:
     ember::Ref<ember::Joystick> joystick;
     ember::Ref<MaterialHudBox> money_MaterialHudBox;
     std::vector<ember::Ref<MaterialHudBox>> resource_MaterialHudBoxList;
@@ -25,7 +25,7 @@ public:
     // Rewrites the raw-meat counter after the capacity changed; it stays shown or hidden.
     void UpdateMaxCapacityText();
 
-private:
+  private:
     ember::Text* ResourceLabel(int resourceIndex, ember::GameObject** box);
 };
 

@@ -8,7 +8,7 @@ namespace emberwood {
 // One counter of the HUD: its label.
 class MaterialHudBox : public ember::Behaviour {
     EMBER_COMPONENT(MaterialHudBox)
-public:
+  public:
     ember::Ref<ember::Text> countTxt;
 };
 

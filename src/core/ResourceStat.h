@@ -9,7 +9,7 @@ namespace emberwood {
 // Index 0 is raw meat, index 1 cooked meat.
 struct ResourceStat {
     EMBER_RECORD(ResourceStat)
-public:
+  public:
     std::string resourceName;  // store key of the count
     int resourceCount = 0;     // held by the player and the helpers together
     int perResourcePrice = 0;  // money items paid for one item

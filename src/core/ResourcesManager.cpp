@@ -11,7 +11,9 @@ namespace emberwood {
 namespace {
 
 // The HUD, when the scene has one.
-InGamePanel* Hud() { return UIController::instance ? UIController::instance->inGamePanel.Get() : nullptr; }
+InGamePanel* Hud() {
+    return UIController::instance ? UIController::instance->inGamePanel.Get() : nullptr;
+}
 
 }  // namespace
 
@@ -31,12 +33,13 @@ void ResourcesManager::UpdateMoneyCount(int value) {
 
 void ResourcesManager::UpdateResourceCount(int value, int resourceIndex) {
     if (resourceIndex < 0 || resourceIndex >= static_cast<int>(resourcesList.size())) {
-        ember::Log::Error("ResourcesManager: no resource with index " + std::to_string(resourceIndex) + " (the list has " +
-                          std::to_string(resourcesList.size()) + ")");
+        ember::Log::Error("ResourcesManager: no resource with index " + std::to_string(resourceIndex) +
+                          " (the list has " + std::to_string(resourcesList.size()) + ")");
         return;
     }
     resourcesList[resourceIndex].resourceCount += value;
-    if (InGamePanel* hud = Hud()) hud->UpdateResourceCountTxt(resourcesList[resourceIndex].resourceCount, resourceIndex);
+    if (InGamePanel* hud = Hud())
+        hud->UpdateResourceCountTxt(resourcesList[resourceIndex].resourceCount, resourceIndex);
 }
 
 void ResourcesManager::SetUpResourcesSave() {

@@ -11,10 +11,10 @@ namespace emberwood {
 // change, resource counts never are.
 struct ResourcesManager {
     EMBER_RECORD(ResourcesManager)
-public:
+  public:
     int moneyCount = 0;
-    float maxCapacity = 0;   // raw-meat items the player may carry
-    int helperCapacity = 0;  // raw-meat items one hired helper may carry
+    float maxCapacity = 0;                    // raw-meat items the player may carry
+    int helperCapacity = 0;                   // raw-meat items one hired helper may carry
     std::vector<ResourceStat> resourcesList;  // 0 raw meat, 1 cooked meat
 
     // Adds `value` (may be negative), shows the new count and stores it under "moneyCount".

@@ -16,7 +16,7 @@ namespace emberwood {
 // int 1/0), and ember::Vec2/ember::Vec3. Any other type is refused with an error line: a save stores nothing,
 // a load returns the zero value of the asked type (not the default).
 class SaveSystemManager {
-public:
+  public:
     SaveSystemManager() = delete;
 
     static bool saveSystemEnabled;

@@ -12,7 +12,9 @@ void SplashScreenController::Reflect(ember::Reflector<SplashScreenController>& r
         .Field("sceneIndexToLoad", &SplashScreenController::sceneIndexToLoad);
 }
 
-void SplashScreenController::Start() { StartRoutine(SplashRoutine()); }
+void SplashScreenController::Start() {
+    StartRoutine(SplashRoutine());
+}
 
 ember::Routine SplashScreenController::SplashRoutine() {
     // The analytics bridge initialises the game-analytics back end when it is created; without

@@ -8,13 +8,13 @@ namespace emberwood {
 // frame rate, shows the splash for one second of real time and loads the game scene.
 class SplashScreenController : public ember::Behaviour {
     EMBER_COMPONENT(SplashScreenController)
-public:
+  public:
     int targetFrameRate = 60;
     int sceneIndexToLoad = 1;
 
     void Start() override;
 
-private:
+  private:
     ember::Routine SplashRoutine();
 };
 

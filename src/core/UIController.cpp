@@ -20,7 +20,9 @@ UIController::~UIController() {
     if (instance == this) instance = nullptr;
 }
 
-void UIController::Awake() { instance = this; }
+void UIController::Awake() {
+    instance = this;
+}
 
 void UIController::OnDestroy() {
     if (instance == this) instance = nullptr;

@@ -11,7 +11,7 @@ namespace emberwood {
 // player collects a pile of money.
 class UIController : public ember::Behaviour {
     EMBER_COMPONENT(UIController)
-public:
+  public:
     static UIController* instance;
 
     ember::Ref<InGamePanel> inGamePanel;

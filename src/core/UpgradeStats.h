@@ -12,10 +12,10 @@ namespace emberwood {
 // is n - 1. The next purchase costs prices[level + 1] and adds values[level + 1].
 struct UpgradeStats {
     EMBER_RECORD(UpgradeStats)
-public:
-    ember::EventList afterBuyUpgradeEvent;          // the upgrade's effect, run on purchase
+  public:
+    ember::EventList afterBuyUpgradeEvent;  // the upgrade's effect, run on purchase
     ember::Ref<ember::GameObject> upgradeIconPrefab;
-    std::string name;                               // shown on the button; stem of its store keys
+    std::string name;  // shown on the button; stem of its store keys
     int upgradeIndex = -1;
     std::vector<int> prices;
     std::vector<float> values;

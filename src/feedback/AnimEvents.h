@@ -8,7 +8,7 @@ namespace emberwood {
 // "DestroyObject".
 class AnimEvents : public ember::Behaviour {
     EMBER_COMPONENT(AnimEvents)
-public:
+  public:
     void DestroyObject();
 };
 

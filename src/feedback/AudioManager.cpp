@@ -5,7 +5,9 @@
 namespace emberwood {
 
 EMBER_DEFINE_TYPE(AudioManager)
-void AudioManager::Reflect(ember::Reflector<AudioManager>& r) { r.Field("sounds", &AudioManager::sounds); }
+void AudioManager::Reflect(ember::Reflector<AudioManager>& r) {
+    r.Field("sounds", &AudioManager::sounds);
+}
 
 EMBER_DEFINE_TYPE(AudioManager::Sound)
 void AudioManager::Sound::Reflect(ember::Reflector<Sound>& r) {
@@ -70,7 +72,8 @@ void AudioManager::ToggleSounds() {
     const float mutedVolume = 0;
     for (Sound& sound : sounds) {
         if (sound.name == musicName) continue;
-        if (ember::AudioSource* source = sound.source.Get()) source->volume = SoundMuted ? sound.volume : mutedVolume;
+        if (ember::AudioSource* source = sound.source.Get())
+            source->volume = SoundMuted ? sound.volume : mutedVolume;
     }
     SoundMuted = !SoundMuted;
 }

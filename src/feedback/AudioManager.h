@@ -14,10 +14,10 @@ namespace emberwood {
 // touches nothing else.
 struct AudioManager {
     EMBER_RECORD(AudioManager)
-public:
+  public:
     struct Sound {
         EMBER_RECORD(Sound)
-    public:
+      public:
         std::string name;
         std::string clip;  // a sound of data/sounds/
         float volume = 1;  // 0..1
@@ -43,7 +43,7 @@ public:
     bool IsMusicMuted() const { return MusicMuted; }
     const std::string& MusicName() const { return musicName; }
 
-private:
+  private:
     Sound* Find(const std::string& soundName);
 
     std::string musicName = "theme";

@@ -9,7 +9,7 @@ namespace emberwood {
 // effect template carries one.
 class EffectLifetime : public ember::Behaviour {
     EMBER_COMPONENT(EffectLifetime)
-public:
+  public:
     float seconds = 2;
 
     void Start() override;

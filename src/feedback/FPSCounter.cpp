@@ -23,7 +23,9 @@ void FPSCounter::Start() {
     }
 }
 
-void FPSCounter::SetUpFPSCounter() { StartRoutine(FpsRoutine()); }
+void FPSCounter::SetUpFPSCounter() {
+    StartRoutine(FpsRoutine());
+}
 
 ember::Routine FPSCounter::FpsRoutine() {
     for (;;) {

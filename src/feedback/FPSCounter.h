@@ -9,7 +9,7 @@ namespace emberwood {
 // in the scene data; otherwise its object hides itself from the first frame on.
 class FPSCounter : public ember::Behaviour {
     EMBER_COMPONENT(FPSCounter)
-public:
+  public:
     bool displayFPS = false;
     ember::Ref<ember::Text> FPSDisplayTxt;
 
@@ -18,7 +18,7 @@ public:
 
     float fps = 0;  // the last rate shown: the whole frames per second of a single frame
 
-private:
+  private:
     ember::Routine FpsRoutine();
     void DisplayFps();
 };

@@ -11,10 +11,10 @@ namespace emberwood {
 // each one rumbles. The first record with the name wins.
 struct HapticManager {
     EMBER_RECORD(HapticManager)
-public:
+  public:
     struct Haptic {
         EMBER_RECORD(Haptic)
-    public:
+      public:
         std::string name;
         std::int32_t power = 0;  // milliseconds
     };

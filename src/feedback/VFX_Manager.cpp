@@ -6,10 +6,14 @@
 namespace emberwood {
 
 EMBER_DEFINE_TYPE(VFX_Manager)
-void VFX_Manager::Reflect(ember::Reflector<VFX_Manager>& r) { r.Field("VFX_Effects", &VFX_Manager::VFX_Effects); }
+void VFX_Manager::Reflect(ember::Reflector<VFX_Manager>& r) {
+    r.Field("VFX_Effects", &VFX_Manager::VFX_Effects);
+}
 
 EMBER_DEFINE_TYPE(VFX_Manager::VFX)
-void VFX_Manager::VFX::Reflect(ember::Reflector<VFX>& r) { r.Field("name", &VFX::name).Field("vfx", &VFX::vfx); }
+void VFX_Manager::VFX::Reflect(ember::Reflector<VFX>& r) {
+    r.Field("name", &VFX::name).Field("vfx", &VFX::vfx);
+}
 
 const VFX_Manager::VFX* VFX_Manager::Find(const std::string& vfxName) const {
     for (const VFX& effect : VFX_Effects)
@@ -31,7 +35,8 @@ ember::GameObject* VFX_Manager::SpawnVfx(const std::string& vfxName, ember::Vec3
     return ember::Instantiate(*original, spawnPosition, ember::math::FromEuler(ember::Vec3(0)));
 }
 
-ember::GameObject* VFX_Manager::SpawnVfx(const std::string& vfxName, ember::Vec3 spawnPosition, ember::Vec3 spawnRotation) const {
+ember::GameObject* VFX_Manager::SpawnVfx(const std::string& vfxName, ember::Vec3 spawnPosition,
+                                         ember::Vec3 spawnRotation) const {
     const VFX* effect = Find(vfxName);
     if (!effect) {
         ember::Log::Warning("Vfx " + vfxName + " Not Found!");

@@ -13,10 +13,10 @@ namespace emberwood {
 // template ends its own clones. The first record with the name wins.
 struct VFX_Manager {
     EMBER_RECORD(VFX_Manager)
-public:
+  public:
     struct VFX {
         EMBER_RECORD(VFX)
-    public:
+      public:
         std::string name;
         ember::Ref<ember::GameObject> vfx;  // may be empty in the scene data
     };
@@ -27,9 +27,10 @@ public:
     // clone, or null with a warning when the name is unknown or its record has no template.
     ember::GameObject* SpawnVfx(const std::string& vfxName, ember::Vec3 spawnPosition) const;
     // The same, turned by `spawnRotation` (Euler degrees).
-    ember::GameObject* SpawnVfx(const std::string& vfxName, ember::Vec3 spawnPosition, ember::Vec3 spawnRotation) const;
+    ember::GameObject* SpawnVfx(const std::string& vfxName, ember::Vec3 spawnPosition,
+                                ember::Vec3 spawnRotation) const;
 
-private:
+  private:
     const VFX* Find(const std::string& vfxName) const;
 };
 

@@ -15,7 +15,9 @@ PlayerController::~PlayerController() {
     if (instance == this) instance = nullptr;
 }
 
-void PlayerController::Awake() { instance = this; }
+void PlayerController::Awake() {
+    instance = this;
+}
 
 void PlayerController::OnDestroy() {
     if (instance == this) instance = nullptr;

@@ -12,7 +12,7 @@ namespace emberwood {
 // upgrade. Shooting, carrying and trigger reactions grow on this class.
 class PlayerController : public ember::Behaviour {
     EMBER_COMPONENT(PlayerController)
-public:
+  public:
     static PlayerController* instance;
 
     float damage = 0;  // health taken from an animal per arrow hit

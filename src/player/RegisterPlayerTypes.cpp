@@ -4,6 +4,8 @@
 
 namespace emberwood {
 
-void RegisterPlayerTypes() { PlayerController::StaticType(); }
+void RegisterPlayerTypes() {
+    PlayerController::StaticType();
+}
 
 }  // namespace emberwood

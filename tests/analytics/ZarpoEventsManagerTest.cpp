@@ -8,16 +8,16 @@
 #include "core/GameWorldFixture.h"
 
 using namespace emberwood;
-using emberwood::test::GameWorldFixture;
 using ember::AnalyticsBackEnd;
 using ember::AnalyticsEvent;
 using ember::Key;
+using emberwood::test::GameWorldFixture;
 
 namespace {
 
 // Writes a log line for every back-end call, so one list shows calls and log lines in order.
 class LoggingRecorder : public ember::AnalyticsRecorder {
-protected:
+  protected:
     void Record(const AnalyticsEvent& event) override {
         AnalyticsRecorder::Record(event);
         std::string line = "sdk " + event.name;
@@ -28,7 +28,7 @@ protected:
 };
 
 class AnalyticsBridge : public GameWorldFixture {
-protected:
+  protected:
     void SetUp() override {
         GameWorldFixture::SetUp();
         analytics = std::make_shared<LoggingRecorder>();
@@ -54,15 +54,17 @@ TEST_F(AnalyticsBridge, EachReportCallsItsBackEndsAndLogsInOrder) {
     };
     const Case cases[] = {
         {[&] { bridge->CallGameplayStarted(); },
-         {"sdk GameplayStarted", "[ZarpoAnalitycs] - GameplayStarted Event Called!", "sdk DesignEvent \"GameplayStarted\"",
-          "[GameAnalitycs] - GameplayStarted Event Called!"}},
+         {"sdk GameplayStarted", "[ZarpoAnalitycs] - GameplayStarted Event Called!",
+          "sdk DesignEvent \"GameplayStarted\"", "[GameAnalitycs] - GameplayStarted Event Called!"}},
         {[&] { bridge->CallTutorialStepStarted(3); },
          {"sdk TutorialStepStarted 3", "[ZarpoAnalitycs] - TutorialStepStarted Event Called! Result: 3",
-          "sdk DesignEvent \"TutorialStepStarted: 3\"", "[GameAnalitycs] - TutorialStepStarted Event Called! Result: 3"}},
+          "sdk DesignEvent \"TutorialStepStarted: 3\"",
+          "[GameAnalitycs] - TutorialStepStarted Event Called! Result: 3"}},
         // The publisher hears only that a step was completed, not which.
         {[&] { bridge->CallTutorialStepCompleted(4); },
          {"sdk TutorialStepCompleted", "[ZarpoAnalitycs] - TutorialStepCompleted Event Called!",
-          "sdk DesignEvent \"TutorialStepCompleted: 4\"", "[GameAnalitycs] - TutorialStepCompleted Event Called!"}},
+          "sdk DesignEvent \"TutorialStepCompleted: 4\"",
+          "[GameAnalitycs] - TutorialStepCompleted Event Called!"}},
         {[&] { bridge->CallProgressionEvent(); },
          {"sdk DesignEvent \"LevelReached: 2\"", "[GameAnalitycs] - LevelReached Event Called! Result: 2"}},
         {[&] { bridge->CustomEvent("Hogs", 3); },
@@ -128,7 +130,8 @@ TEST_F(AnalyticsBridge, ThreeReloadsOfTheGameSceneKeepOnePlayTimeSeries) {
     }
     Frames(7800 - 3664 - 3 * 601);
     EXPECT_EQ(world->activeSceneIndex(), 1);
-    EXPECT_EQ(DesignIds(), (std::vector<std::string>{"GameplayStarted", "PlayTimeReached: 1", "PlayTimeReached: 2"}));
+    EXPECT_EQ(DesignIds(),
+              (std::vector<std::string>{"GameplayStarted", "PlayTimeReached: 1", "PlayTimeReached: 2"}));
     EXPECT_EQ(log.Count("[GameAnalitycs] - PlayTimeReached Event Called! Result: 1"), 1);
     EXPECT_EQ(log.Count("[GameAnalitycs] - PlayTimeReached Event Called! Result: 2"), 1);
     EXPECT_EQ(ZarpoEventsManager::instance->playTimeMinutes(), 2);

@@ -19,7 +19,7 @@ namespace {
 
 // The game's own scenes, loaded by index from the scene list as the game does.
 class GameContent : public GameWorldFixture {
-protected:
+  protected:
     void SetUp() override {
         unsetenv("EMBER_DATA");
         GameWorldFixture::SetUp();
@@ -27,7 +27,8 @@ protected:
         world->SetSceneCount(static_cast<int>(ember::Settings::Active().scenes.size()));
         world->SetSceneLoader([](ember::World& w, int index) {
             std::string error;
-            bool ok = ember::SceneLoader::LoadScene(w, ember::DataPath(ember::Settings::Active().scenes[index]), error);
+            bool ok = ember::SceneLoader::LoadScene(
+                w, ember::DataPath(ember::Settings::Active().scenes[index]), error);
             EXPECT_TRUE(ok) << error;
             return ok;
         });
@@ -72,11 +73,20 @@ TEST_F(GameContent, TheRegistriesHoldEveryNameTheGamePlays) {
     ASSERT_TRUE(world->LoadSceneNow(1));
     Frames(1);
     GameManager& game = *GameManager::instance;
-    const char* sounds[] = {"theme",      "ArrowShoot", "ArrowHIt", "PlayerWalking",        "MeatPickup",    "BuildingSpawning",
-                            "MoneyThrowOnBuilding", "MoneyPickup", "Upgrade", "MeatThrowToCustomers", "MeatTouchesBBQ"};
+    const char* sounds[] = {"theme",
+                            "ArrowShoot",
+                            "ArrowHIt",
+                            "PlayerWalking",
+                            "MeatPickup",
+                            "BuildingSpawning",
+                            "MoneyThrowOnBuilding",
+                            "MoneyPickup",
+                            "Upgrade",
+                            "MeatThrowToCustomers",
+                            "MeatTouchesBBQ"};
     const char* haptics[] = {"MeatPickup", "PlayerShootingArrow", "MoneyThrow", "MoneyPickUp",
                              "MeatStack",  "UpgradeClick",        "MeatDrop",   "MeatPickupHelper"};
-    const char* effects[] = {"BuildingSpawn", "MoneyThrow",  "PickUpMeat",  "MeatStack", "HitAnimal1",
+    const char* effects[] = {"BuildingSpawn", "MoneyThrow", "PickUpMeat",  "MeatStack", "HitAnimal1",
                              "HitAnimal2",    "HitAnimal3", "DeathAnimal", "FallAnimal"};
     for (const char* name : sounds) game.audioManager.PlayAudio(name);
     for (const char* name : haptics) game.hapticManager.PlayHaptic(name);
@@ -92,7 +102,8 @@ TEST_F(GameContent, TheRegistriesHoldEveryNameTheGamePlays) {
     for (long long ms : ember::Device::Vibrations()) EXPECT_TRUE(ms > 0 && ms <= 60) << ms;
     // Every effect shows its particles, then removes itself.
     Frames(1);
-    for (const auto& effect : spawned) EXPECT_TRUE(effect->GetComponent<ember::ParticleEffect>()->isPlaying());
+    for (const auto& effect : spawned)
+        EXPECT_TRUE(effect->GetComponent<ember::ParticleEffect>()->isPlaying());
     Frames(130);
     for (const auto& effect : spawned) EXPECT_FALSE(effect);
 }
@@ -111,7 +122,8 @@ TEST_F(GameContent, EveryTuningValueAndUpgradeIsGivenInTheSceneData) {
     check(ResourcesManager::StaticType(), manager["resourcesManager"], "resourcesManager");
     check(MovementManager::StaticType(), manager["movementManager"], "movementManager");
     check(ConstructionManager::StaticType(), manager["constructionManager"], "constructionManager");
-    check(ExchangeBuildingManager::StaticType(), manager["exchangeBuildingManager"], "exchangeBuildingManager");
+    check(ExchangeBuildingManager::StaticType(), manager["exchangeBuildingManager"],
+          "exchangeBuildingManager");
     for (const auto& stat : manager["resourcesManager"]["resourcesList"])
         check(ResourceStat::StaticType(), stat, "resourcesList");
 
@@ -122,7 +134,8 @@ TEST_F(GameContent, EveryTuningValueAndUpgradeIsGivenInTheSceneData) {
     for (const UpgradeStats& upgrade : game.upgradeStats) {
         EXPECT_FALSE(upgrade.prices.empty()) << upgrade.name;
         EXPECT_EQ(upgrade.values.size(), upgrade.prices.size()) << upgrade.name;
-        for (std::size_t i = 1; i < upgrade.prices.size(); ++i) EXPECT_GT(upgrade.prices[i], upgrade.prices[i - 1]);
+        for (std::size_t i = 1; i < upgrade.prices.size(); ++i)
+            EXPECT_GT(upgrade.prices[i], upgrade.prices[i - 1]);
     }
     // One bow model per damage level and one range volume per helper level.
     EXPECT_EQ(PlayerController::instance->bowUpgrades.size(), game.upgradeStats[0].prices.size());

@@ -6,8 +6,8 @@
 #include "player/PlayerController.h"
 
 using namespace emberwood;
-using emberwood::test::GameWorldFixture;
 using ember::Key;
+using emberwood::test::GameWorldFixture;
 
 namespace {
 
@@ -29,7 +29,8 @@ TEST_F(GameStartUp, AnEmptyStoreKeepsEverySceneValue) {
     ASSERT_NE(PlayerController::instance, nullptr);
     EXPECT_FLOAT_EQ(game->resourcesManager.maxCapacity, 10);
     EXPECT_FLOAT_EQ(PlayerController::instance->damage, 2);
-    for (const UpgradeStats& upgrade : game->upgradeStats) EXPECT_EQ(upgrade.upgradeIndex, -1) << upgrade.name;
+    for (const UpgradeStats& upgrade : game->upgradeStats)
+        EXPECT_EQ(upgrade.upgradeIndex, -1) << upgrade.name;
     EXPECT_EQ(game->resourcesManager.moneyCount, 25);
     EXPECT_EQ(game->resourcesManager.ResourceCount(1), 3);
     EXPECT_EQ(GameController::instance->levelIndex, 1);
@@ -71,7 +72,8 @@ TEST_F(GameStartUp, ALevelBeyondTheModelsIsReportedAndTheRestStillApplies) {
     store().SetInt("DamageupgradeIndex", 5);
     store().SetInt("HunterupgradeIndex", 0);
     ember::World& w = LoadGame();
-    EXPECT_EQ(Errors(), (std::vector<std::string>{"GameManager: damage level 5 has no bow model (the player has 3)"}));
+    EXPECT_EQ(Errors(),
+              (std::vector<std::string>{"GameManager: damage level 5 has no bow model (the player has 3)"}));
     EXPECT_EQ(Active(w, {"Bow_0", "Bow_1", "Bow_2", "Range_0", "Range_1"}),
               (std::vector<bool>{false, false, false, true, false}));
 }
@@ -84,9 +86,10 @@ TEST_F(GameStartUp, TooFewUpgradeRecordsIsAnError) {
                                                   "short.json", error))
         << error;
     Frames(1);
-    EXPECT_EQ(Errors(), (std::vector<std::string>{
-                            "GameManager: upgradeStats holds 1 records; the game needs three (shot damage, carrying "
-                            "capacity, helper hunters)"}));
+    EXPECT_EQ(Errors(),
+              (std::vector<std::string>{
+                  "GameManager: upgradeStats holds 1 records; the game needs three (shot damage, carrying "
+                  "capacity, helper hunters)"}));
     EXPECT_EQ(GameManager::instance->UpgradeLevel(GameManager::kHunterUpgrade), -1);
 }
 

@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/TempDir.h"
 #include "app/Application.h"
+#include "platform/TempDir.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/log/Log.h"
 #include "platform/storage/PersistentStore.h"
@@ -15,7 +15,7 @@ using namespace ember;
 namespace {
 
 class GameRun : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { unsetenv("EMBER_DATA"); }
     void TearDown() override {
         Analytics::Reset();

@@ -22,10 +22,12 @@
 
 namespace emberwood::test {
 
-inline std::string Fixture(const std::string& name) { return EMBER_SOURCE_DIR "/tests/fixtures/scenes/" + name; }
+inline std::string Fixture(const std::string& name) {
+    return EMBER_SOURCE_DIR "/tests/fixtures/scenes/" + name;
+}
 
 class GameWorldFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // The game's sounds, read while the data folder is the game's own.
         ember::ClipLibrary::Game();

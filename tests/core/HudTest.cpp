@@ -13,7 +13,7 @@ using emberwood::test::GameWorldFixture;
 namespace {
 
 class HudCounters : public GameWorldFixture {
-protected:
+  protected:
     void SetUp() override {
         unsetenv("EMBER_DATA");  // the pop-up's animation set comes from the game's data
         GameWorldFixture::SetUp();
@@ -36,7 +36,7 @@ TEST_F(HudCounters, AtStartTheCountersShowTheRestoredCountsAndHideEmptyOnes) {
     store().SetFloat("maxCapacity", 12.5f);
     Start();
     EXPECT_EQ(Label("Money"), "25");
-    EXPECT_EQ(Box("Raw"), nullptr);  // 0 raw meat: hidden although the scene shows it
+    EXPECT_EQ(Box("Raw"), nullptr);          // 0 raw meat: hidden although the scene shows it
     EXPECT_EQ(Label("Cooked"), "3 / 12.5");  // shown although the scene hides it
     EXPECT_TRUE(Errors().empty());
 }
@@ -60,11 +60,18 @@ TEST_F(HudCounters, ResourceCountersShowCountOfCapacityAndHideAtZero) {
     resources->UpdateResourceCount(-4, 0);
     panel->UpdateMaxCapacityText();  // rewritten but left hidden
     EXPECT_EQ(Box("Raw"), nullptr);
-    EXPECT_EQ(world->Find("UI/Panel")->transform().Find("Raw")->Find("Count")->gameObject().GetComponent<ember::Text>()->text,
+    EXPECT_EQ(world->Find("UI/Panel")
+                  ->transform()
+                  .Find("Raw")
+                  ->Find("Count")
+                  ->gameObject()
+                  .GetComponent<ember::Text>()
+                  ->text,
               "0 / 15");
 
     panel->UpdateResourceCountTxt(1, 2);
-    EXPECT_EQ(Errors(), (std::vector<std::string>{"InGamePanel: no resource counter with index 2 (the HUD has 2)"}));
+    EXPECT_EQ(Errors(),
+              (std::vector<std::string>{"InGamePanel: no resource counter with index 2 (the HUD has 2)"}));
 }
 
 TEST_F(HudCounters, ThreeMoneyChangesInOneFrameAreThreeWritesAndOnePunch) {

@@ -35,8 +35,9 @@ TEST_F(MoneyAndResources, ResourceCountsChangeByIndexAndAreNeverStored) {
 
     resources.UpdateResourceCount(1, 2);
     resources.UpdateResourceCount(1, -1);
-    EXPECT_EQ(Errors(), (std::vector<std::string>{"ResourcesManager: no resource with index 2 (the list has 2)",
-                                                  "ResourcesManager: no resource with index -1 (the list has 2)"}));
+    EXPECT_EQ(Errors(),
+              (std::vector<std::string>{"ResourcesManager: no resource with index 2 (the list has 2)",
+                                        "ResourcesManager: no resource with index -1 (the list has 2)"}));
     EXPECT_EQ(resources.ResourceCount(0), 4);
     EXPECT_EQ(resources.ResourceCount(1), 2);
 }

@@ -4,9 +4,9 @@
 #include "core/SaveSystemManager.h"
 
 using namespace emberwood;
-using emberwood::test::GameWorldFixture;
 using ember::Vec2;
 using ember::Vec3;
+using emberwood::test::GameWorldFixture;
 
 namespace {
 
@@ -53,7 +53,7 @@ TEST_F(SaveFields, EachTypeReadsBackAsWritten) {
 }
 
 TEST_F(SaveFields, UnsupportedTypesAreRefusedWithTheirErrorLines) {
-    SaveSystemManager::SaveField("wide", 2.5);   // double
+    SaveSystemManager::SaveField("wide", 2.5);  // double
     SaveSystemManager::SaveField("long", 7L);
     EXPECT_FALSE(store().HasKey("wide"));
     EXPECT_FALSE(store().HasKey("long"));
@@ -61,8 +61,9 @@ TEST_F(SaveFields, UnsupportedTypesAreRefusedWithTheirErrorLines) {
     // The zero value of the asked type, not the default.
     EXPECT_EQ(SaveSystemManager::LoadField("stored", 9.0), 0.0);
     EXPECT_EQ(SaveSystemManager::LoadField("stored", 9L), 0L);
-    EXPECT_EQ(Errors(), (std::vector<std::string>{"[SAVE] - Incorrect Data Type!", "[SAVE] - Incorrect Data Type!",
-                                                  "[LOAD] - Incorrect Data Type!", "[LOAD] - Incorrect Data Type!"}));
+    EXPECT_EQ(Errors(),
+              (std::vector<std::string>{"[SAVE] - Incorrect Data Type!", "[SAVE] - Incorrect Data Type!",
+                                        "[LOAD] - Incorrect Data Type!", "[LOAD] - Incorrect Data Type!"}));
 }
 
 TEST_F(SaveFields, VectorsTakeOneSuffixedFloatPerComponent) {

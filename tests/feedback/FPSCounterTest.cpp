@@ -9,14 +9,15 @@ using emberwood::test::GameWorldFixture;
 namespace {
 
 class FrameRateCounter : public GameWorldFixture {
-protected:
+  protected:
     FPSCounter* Load(bool display) {
         MakeWorld({});
         std::string error;
         std::string scene = R"({"objects": [{"name": "HUD", "components": [{"type": "Canvas"}], "children": [
             {"name": "FPS", "components": [{"type": "RectTransform"}, {"type": "Text", "text": "--"},
               {"type": "FPSCounter", "displayFPS": )" +
-                            std::string(display ? "true" : "false") + R"(, "FPSDisplayTxt": "HUD/FPS"}]}]}]})";
+                            std::string(display ? "true" : "false") +
+                            R"(, "FPSDisplayTxt": "HUD/FPS"}]}]}]})";
         EXPECT_TRUE(ember::SceneLoader::LoadSceneText(*world, scene, "fps.json", error)) << error;
         counter = world->Roots()[0]->transform().GetChild(0)->gameObject().GetComponent<FPSCounter>();
         label = counter->FPSDisplayTxt.Get();
@@ -31,7 +32,7 @@ TEST_F(FrameRateCounter, ShowsTheRateOfOneFrameEveryHalfSecond) {
     Frames(31, 0.016);  // the first value is due half a second after the start
     EXPECT_EQ(label->text, "--");
     Frames(2, 0.016);
-    EXPECT_EQ(label->text, "62 FPS");  // 1 / 0.016 = 62.5, whole part 62
+    EXPECT_EQ(label->text, "62 FPS");  // 1 / 0.016 = 62.5, shown as 62
     EXPECT_FLOAT_EQ(counter->fps, 62);
     Frames(20, 0.04);
     EXPECT_EQ(label->text, "25 FPS");

@@ -8,10 +8,10 @@
 #include "platform/haptics/Device.h"
 
 using namespace emberwood;
-using emberwood::test::GameWorldFixture;
 using ember::Device;
 using ember::GameObject;
 using ember::Vec3;
+using emberwood::test::GameWorldFixture;
 
 namespace {
 
@@ -41,7 +41,7 @@ TEST_F(HapticRegistry, SwitchedOffItIsSilentEvenForUnknownNames) {
 }
 
 class EffectRegistry : public GameWorldFixture {
-protected:
+  protected:
     void SetUp() override {
         GameWorldFixture::SetUp();
         MakeWorld({});
@@ -70,7 +70,8 @@ TEST_F(EffectRegistry, ClonesTheFirstMatchAtTheTopLevelWhereAsked) {
 
     GameObject* turned = effects.SpawnVfx("Hit", Vec3(0, 1, 0), Vec3(90, 0, 0));
     ASSERT_NE(turned, nullptr);
-    EXPECT_LT(ember::math::Angle(turned->transform().rotation(), ember::math::FromEuler(Vec3(90, 0, 0))), 0.01f);
+    EXPECT_LT(ember::math::Angle(turned->transform().rotation(), ember::math::FromEuler(Vec3(90, 0, 0))),
+              0.01f);
     EXPECT_TRUE(Warnings().empty());
 }
 
@@ -79,13 +80,14 @@ TEST_F(EffectRegistry, MissingNamesAndTemplatesGiveTheirWarnings) {
     EXPECT_EQ(effects.SpawnVfx("Boom", Vec3(0), Vec3(0)), nullptr);
     EXPECT_EQ(effects.SpawnVfx("Empty", Vec3(0)), nullptr);
     EXPECT_EQ(effects.SpawnVfx("Empty", Vec3(0), Vec3(0, 45, 0)), nullptr);
-    EXPECT_EQ(Warnings(), (std::vector<std::string>{"Vfx Boom Not Found!", "Vfx Boom Not Found!",
-                                                    "Vfx not attached on Empty", "Fvx not attached on Empty"}));
+    EXPECT_EQ(Warnings(),
+              (std::vector<std::string>{"Vfx Boom Not Found!", "Vfx Boom Not Found!",
+                                        "Vfx not attached on Empty", "Fvx not attached on Empty"}));
     EXPECT_EQ(world->Roots().size(), 1u);  // only the holder: nothing was spawned
 }
 
 class SoundRegistry : public GameWorldFixture {
-protected:
+  protected:
     void SetUp() override {
         GameWorldFixture::SetUp();
         LoadGame();
@@ -146,7 +148,7 @@ TEST_F(SoundRegistry, MutingSoundsAndMusicKeepsToItsOwnRecords) {
     audio->ToggleMusic();
     EXPECT_FLOAT_EQ(Source(0).volume, 0);
     audio->ToggleMusic();
-    audio->ToggleMusic();  // music muted again while sounds are muted
+    audio->ToggleMusic();                  // music muted again while sounds are muted
     EXPECT_FLOAT_EQ(Source(1).volume, 0);  // the sounds stay silent
     audio->ToggleSounds();
     EXPECT_FALSE(audio->IsSoundMuted());

@@ -10,7 +10,7 @@ namespace ember {
 // scene; the game adds its own state (money, upgrade levels, ...) through named providers,
 // each called with the summary object to add its fields to.
 class RunSummary {
-public:
+  public:
     using Provider = std::function<void(nlohmann::json& summary)>;
 
     // Installs or replaces the provider under `name`; an empty provider removes it.
