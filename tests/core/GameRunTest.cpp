@@ -81,6 +81,7 @@ TEST_F(GameRun, ASecondRunWithTheSameSaveRestoresTheMoney) {
     gift.savePath = dir.File("save.sqlite3");
     gift.sceneFile = EMBER_SOURCE_DIR "/tests/fixtures/scenes/core_money_gift.json";
     EXPECT_EQ(Run(gift)["money"], 100);
+    EXPECT_TRUE(log.Texts(LogLevel::Warning).empty());
 
     RunOptions again;
     again.seconds = 3;
