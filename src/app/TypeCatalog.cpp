@@ -1,13 +1,17 @@
 #include "app/TypeCatalog.h"
 
+#include "analytics/RegisterAnalyticsTypes.h"
 #include "app/demo/DemoLamp.h"
 #include "app/demo/DemoMetronome.h"
+#include "core/RegisterCoreTypes.h"
+#include "feedback/RegisterFeedbackTypes.h"
 #include "platform/anim/RegisterAnimTypes.h"
 #include "platform/audio/RegisterAudioTypes.h"
 #include "platform/camera/RegisterCameraTypes.h"
 #include "platform/nav/RegisterNavTypes.h"
 #include "platform/render/RegisterRenderTypes.h"
 #include "platform/ui/RegisterUiTypes.h"
+#include "player/RegisterPlayerTypes.h"
 
 namespace ember {
 
@@ -20,6 +24,10 @@ void RegisterAllTypes() {
     RegisterAnimTypes();
     RegisterCameraTypes();
     RegisterUiTypes();
+    emberwood::RegisterCoreTypes();
+    emberwood::RegisterPlayerTypes();
+    emberwood::RegisterFeedbackTypes();
+    emberwood::RegisterAnalyticsTypes();
 }
 
 }  // namespace ember
