@@ -1,6 +1,7 @@
 #include "app/TypeCatalog.h"
 
 #include "analytics/RegisterAnalyticsTypes.h"
+#include "camera/RegisterCameraRigTypes.h"
 #include "app/demo/DemoLamp.h"
 #include "app/demo/DemoMetronome.h"
 #include "core/RegisterCoreTypes.h"
@@ -26,6 +27,7 @@ void RegisterAllTypes() {
     RegisterUiTypes();
     emberwood::RegisterCoreTypes();
     emberwood::RegisterPlayerTypes();
+    emberwood::RegisterCameraRigTypes();
     emberwood::RegisterFeedbackTypes();
     emberwood::RegisterAnalyticsTypes();
 }
