@@ -1,12 +1,138 @@
 #include "app/CommandLine.h"
 
+#include <charconv>
 #include <cstdio>
+#include <cstring>
+
+#include "app/Application.h"
 
 namespace ember {
 
-int RunEmberwood(int, char**) {
-    std::puts("emberwood: engine starting");
-    return 0;
+const char* UsageText() {
+    return "usage: emberwood [options]\n"
+           "  --headless          run without a window on the virtual clock (1/60 s a frame)\n"
+           "  --frames N          stop after N frames\n"
+           "  --seconds S         stop after S seconds of game time\n"
+           "  --seed N            seed of the game's random generator (default 1)\n"
+           "  --save PATH         keep progress in PATH instead of the default save file\n"
+           "  --fresh             play from an empty save kept in memory (no file is touched)\n"
+           "  --autoplay          let the autopilot play\n"
+           "  --scene N|FILE      start in scene N of the scene list, or in a scene file\n"
+           "  --time-scale X      run game time X times as fast\n"
+           "  --screenshot FILE   write a PNG of the last frame (window or Xvfb)\n"
+           "  --record FILE       record the input of this run\n"
+           "  --replay FILE       replay recorded input\n"
+           "  --summary           print one JSON line with the game's state when the run ends\n"
+           "  --help              this text\n";
+}
+
+namespace {
+
+template <class T>
+bool ParseNumber(const char* text, T& out) {
+    const char* end = text + std::strlen(text);
+    auto [ptr, ec] = std::from_chars(text, end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(int argc, const char* const* argv, RunOptions& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string flag = argv[i];
+        auto value = [&](const char*& out) -> bool {
+            if (i + 1 >= argc) {
+                error = flag + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        if (flag == "--help" || flag == "-h") return ParseResult::Help;
+        if (flag == "--headless") {
+            o.headless = true;
+        } else if (flag == "--frames") {
+            int n = 0;
+            if (!value(v)) return ParseResult::Error;
+            if (!ParseNumber(v, n) || n < 0) {
+                error = "--frames needs a whole number of frames, got \"" + std::string(v) + "\"";
+                return ParseResult::Error;
+            }
+            o.frames = n;
+        } else if (flag == "--seconds") {
+            double s = 0;
+            if (!value(v)) return ParseResult::Error;
+            if (!ParseNumber(v, s) || s < 0) {
+                error = "--seconds needs a number of seconds, got \"" + std::string(v) + "\"";
+                return ParseResult::Error;
+            }
+            o.seconds = s;
+        } else if (flag == "--seed") {
+            if (!value(v)) return ParseResult::Error;
+            if (!ParseNumber(v, o.seed)) {
+                error = "--seed needs a whole number, got \"" + std::string(v) + "\"";
+                return ParseResult::Error;
+            }
+        } else if (flag == "--save") {
+            if (!value(v)) return ParseResult::Error;
+            o.savePath = v;
+        } else if (flag == "--fresh") {
+            o.fresh = true;
+        } else if (flag == "--autoplay") {
+            o.autoplay = true;
+        } else if (flag == "--scene") {
+            if (!value(v)) return ParseResult::Error;
+            int n = 0;
+            if (ParseNumber(v, n)) {
+                o.sceneIndex = n;
+            } else {
+                o.sceneFile = v;
+            }
+        } else if (flag == "--time-scale") {
+            float x = 0;
+            if (!value(v)) return ParseResult::Error;
+            if (!ParseNumber(v, x) || x < 0) {
+                error = "--time-scale needs a number of at least 0, got \"" + std::string(v) + "\"";
+                return ParseResult::Error;
+            }
+            o.timeScale = x;
+        } else if (flag == "--screenshot") {
+            if (!value(v)) return ParseResult::Error;
+            o.screenshot = v;
+        } else if (flag == "--record") {
+            if (!value(v)) return ParseResult::Error;
+            o.record = v;
+        } else if (flag == "--replay") {
+            if (!value(v)) return ParseResult::Error;
+            o.replay = v;
+        } else if (flag == "--summary") {
+            o.summary = true;
+        } else {
+            error = "unknown flag \"" + flag + "\" (see --help)";
+            return ParseResult::Error;
+        }
+    }
+    if (o.frames && o.seconds) {
+        error = "--frames and --seconds cannot both be given";
+        return ParseResult::Error;
+    }
+    if (o.fresh && !o.savePath.empty()) {
+        error = "--save and --fresh cannot both be given";
+        return ParseResult::Error;
+    }
+    return ParseResult::Run;
+}
+
+int RunEmberwood(int argc, char** argv) {
+    RunOptions options;
+    std::string error;
+    switch (ParseCommandLine(argc, argv, options, error)) {
+        case ParseResult::Help: std::fputs(UsageText(), stdout); return 0;
+        case ParseResult::Error: std::fprintf(stderr, "emberwood: %s\n", error.c_str()); return 2;
+        case ParseResult::Run: break;
+    }
+    return Application(options).Run();
 }
 
 }  // namespace ember

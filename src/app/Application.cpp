@@ -1,0 +1,125 @@
+#include "app/Application.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "app/TypeCatalog.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/input/Keyboard.h"
+#include "platform/log/Log.h"
+#include "platform/storage/PersistentStore.h"
+#include "platform/scene/World.h"
+#include "platform/sceneio/SceneLoader.h"
+#include "platform/sceneio/Settings.h"
+
+namespace ember {
+
+namespace {
+constexpr double kHeadlessStep = 1.0 / 60.0;
+}
+
+Application::Application(RunOptions options) : options_(std::move(options)) {}
+
+Application::~Application() = default;
+
+bool Application::Setup(std::string& error) {
+    RegisterAllTypes();
+    auto settings = Settings::Load(DataPath("settings.json"), error);
+    if (!settings) return false;
+    Settings::SetActive(*settings);
+
+    // The store first: the analytics log is written beside it.
+    std::string savePath = options_.fresh ? ":memory:" : options_.savePath.empty() ? PersistentStore::DefaultPath()
+                                                                                  : options_.savePath;
+    PersistentStore::SetActive(std::make_unique<PersistentStore>(savePath));
+    Analytics::Reset();
+
+    world_ = std::make_unique<World>(options_.seed);
+    world_->clock().fixedDeltaTime = settings->fixedDeltaTime;
+    world_->clock().maximumDeltaTime = settings->maximumDeltaTime;
+    world_->clock().timeScale = options_.timeScale;
+    world_->SetSceneCount(static_cast<int>(settings->scenes.size()));
+    std::string sceneFile = options_.sceneFile;
+    world_->SetSceneLoader([sceneFile](World& world, int index) {
+        const auto& scenes = Settings::Active().scenes;
+        std::string path = !sceneFile.empty() && index == 0 ? sceneFile : DataPath(scenes[index]);
+        std::string err;
+        if (SceneLoader::LoadScene(world, path, err)) return true;
+        Log::Error(err);
+        return false;
+    });
+    if (!sceneFile.empty()) world_->SetSceneCount(std::max<int>(1, world_->sceneCount()));
+    int index = options_.sceneIndex.value_or(0);
+    if (sceneFile.empty() && (index < 0 || index >= world_->sceneCount())) {
+        error = "--scene " + std::to_string(index) + ": the scene list has " + std::to_string(world_->sceneCount()) +
+                " scenes";
+        return false;
+    }
+    if (!world_->LoadSceneNow(index)) {
+        error.clear();  // the loader has logged where the scene is wrong
+        return false;
+    }
+    return true;
+}
+
+bool Application::Done() const {
+    const Clock& c = world_->clock();
+    if (world_->quitRequested || world_->sceneLoadFailed()) return true;
+    if (options_.frames) return c.frameCount >= *options_.frames;
+    if (options_.seconds) return c.time + 1e-9 >= *options_.seconds;
+    return false;
+}
+
+int Application::Run() {
+    if (!options_.record.empty() || !options_.replay.empty()) {
+        std::fprintf(stderr, "emberwood: --record and --replay are not available yet\n");
+        return 2;
+    }
+    if (options_.autoplay) {
+        std::fprintf(stderr, "emberwood: --autoplay is not available yet\n");
+        return 2;
+    }
+    if (options_.headless && !options_.frames && !options_.seconds) {
+        std::fprintf(stderr, "emberwood: a headless run needs --frames N or --seconds S\n");
+        return 2;
+    }
+    std::string error;
+    if (!Setup(error)) {
+        if (!error.empty()) std::fprintf(stderr, "emberwood: %s\n", error.c_str());
+        return 1;
+    }
+    int code = options_.headless ? RunHeadless() : RunWindow();
+    if (world_->sceneLoadFailed()) code = 1;
+    if (options_.summary) PrintSummary();
+    return code;
+}
+
+int Application::RunHeadless() {
+    if (options_.seconds && options_.timeScale <= 0) {
+        std::fprintf(stderr, "emberwood: --seconds counts game time, which does not pass at --time-scale 0\n");
+        return 2;
+    }
+    while (!Done()) {
+        Keyboard::BeginFrame();
+        world_->Step(kHeadlessStep);
+    }
+    return 0;
+}
+
+int Application::RunWindow() {
+    std::fprintf(stderr, "emberwood: the window front end is not available yet; run with --headless\n");
+    return 2;
+}
+
+void Application::PrintSummary() const {
+    const Clock& c = world_->clock();
+    nlohmann::json j = {{"frames", c.frameCount},
+                        {"seconds", std::round(c.time * 1000.0) / 1000.0},
+                        {"scene", world_->activeSceneIndex()},
+                        {"stateHash", world_->StateHash()}};
+    std::printf("%s\n", j.dump().c_str());
+}
+
+}  // namespace ember

@@ -1,0 +1,198 @@
+#include "platform/nav/NavigationSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/nav/NavColliderReader.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/sceneio/Settings.h"
+
+namespace ember {
+
+namespace {
+
+std::uint64_t Key(ObjectId id) {
+    return (std::uint64_t(id.index) << 32) | id.generation;
+}
+
+float YawOf(const Transform& t) {
+    const Vec3 f = t.forward();
+    if (f.x * f.x + f.z * f.z < 1e-8f) return 0.0f;
+    return std::atan2(f.x, f.z) * math::kRad2Deg;
+}
+
+NavAgentParams ParamsOf(const NavMeshAgent& a) {
+    NavAgentParams p;
+    p.speed = a.speed;
+    p.acceleration = a.acceleration;
+    p.angularSpeed = a.angularSpeed;
+    p.stoppingDistance = a.stoppingDistance;
+    p.radius = a.radius;
+    p.height = a.height;
+    return p;
+}
+
+bool SameParams(const NavAgentParams& a, const NavAgentParams& b) {
+    return a.speed == b.speed && a.acceleration == b.acceleration && a.angularSpeed == b.angularSpeed &&
+           a.stoppingDistance == b.stoppingDistance && a.radius == b.radius && a.height == b.height;
+}
+
+}  // namespace
+
+NavigationSystem::NavigationSystem(World& world) : world_(world), mesh_(), crowd_(mesh_) {}
+
+NavigationSystem::~NavigationSystem() {
+    for (NavMeshAgent* agent : agents_) {
+        agent->system_ = nullptr;
+        agent->agentId_ = -1;
+    }
+}
+
+bool NavigationSystem::SourceLive(const Component& component) const {
+    const GameObject& object = component.gameObject();
+    if (component.IsDestroyed() || object.IsDestroyed() || object.IsTemplate() || !object.activeInHierarchy())
+        return false;
+    if (const auto* behaviour = dynamic_cast<const Behaviour*>(&component);
+        behaviour && !behaviour->enabled())
+        return false;
+    const int layer = object.layer();
+    return layer >= 0 && layer < 32 && (Settings::Active().WalkableMask() >> layer & 1u);
+}
+
+void NavigationSystem::ScanTree(GameObject& object, std::vector<NavGeometry>* baked) {
+    if (object.IsTemplate()) return;
+    for (const auto& c : object.Components()) {
+        if (!NavColliderReader::IsBox(*c) || sources_.contains(Key(c->Id()))) continue;
+        Source source;
+        source.component = Ref<Component>(c.get());
+        source.id = nextSourceId_++;
+        std::optional<NavGeometry> geometry = NavColliderReader::Read(*c, source.id);
+        source.readable = geometry.has_value();
+        source.active = source.readable && SourceLive(*c);
+        source.placed = object.transform().LocalToWorld();
+        if (geometry) {
+            geometry->active = source.active;
+            if (baked)
+                baked->push_back(*geometry);
+            else
+                mesh_.Add(*geometry);
+        }
+        sources_[Key(c->Id())] = source;
+    }
+    for (GameObject* child : object.transform().Children()) ScanTree(*child, baked);
+}
+
+void NavigationSystem::Scan(std::vector<NavGeometry>* baked) {
+    for (GameObject* root : world_.Roots()) ScanTree(*root, baked);
+    seenObjectCount_ = world_.ObjectCount();
+}
+
+void NavigationSystem::Bake() {
+    sources_.clear();
+    std::vector<NavGeometry> geometry;
+    Scan(&geometry);
+    mesh_.Bake(geometry);
+    baked_ = true;
+}
+
+void NavigationSystem::OnSceneLoaded() {
+    Bake();
+}
+
+void NavigationSystem::SyncGeometry() {
+    if (!baked_) {
+        Bake();
+        return;
+    }
+    // New objects may bring walkable colliders (a cloned bridge); look only when there are.
+    if (world_.ObjectCount() != seenObjectCount_) Scan(nullptr);
+    for (auto it = sources_.begin(); it != sources_.end();) {
+        Source& s = it->second;
+        Component* c = s.component.Get();
+        if (!c) {
+            mesh_.Remove(s.id);
+            it = sources_.erase(it);
+            continue;
+        }
+        const bool live = s.readable && SourceLive(*c);
+        if (live) {
+            // Switched on, or moved while on: build its ground where it stands now.
+            const Mat4 placed = c->gameObject().transform().LocalToWorld();
+            if (!s.active || placed != s.placed) {
+                s.placed = placed;
+                if (std::optional<NavGeometry> g = NavColliderReader::Read(*c, s.id)) mesh_.Add(*g);
+            }
+        } else if (s.active) {
+            mesh_.SetActive(s.id, false);
+        }
+        s.active = live;
+        ++it;
+    }
+}
+
+void NavigationSystem::Register(NavMeshAgent& agent) {
+    if (agent.agentId_ >= 0) return;
+    Transform& t = agent.transform();
+    agent.system_ = this;
+    agent.agentId_ = crowd_.Add(ParamsOf(agent), t.position(), YawOf(t));
+    if (agent.agentId_ < 0) {
+        agent.system_ = nullptr;
+        return;
+    }
+    crowd_.SetStopped(agent.agentId_, agent.stopped_);
+    if (crowd_.isOnNavMesh(agent.agentId_)) t.SetPosition(crowd_.position(agent.agentId_));
+    agent.writtenPosition_ = t.position();
+    agent.writtenYaw_ = YawOf(t);
+    agents_.push_back(&agent);
+}
+
+void NavigationSystem::Unregister(NavMeshAgent& agent) {
+    if (agent.agentId_ >= 0) crowd_.Remove(agent.agentId_);
+    agent.agentId_ = -1;
+    agent.system_ = nullptr;
+    agents_.erase(std::remove(agents_.begin(), agents_.end(), &agent), agents_.end());
+}
+
+void NavigationSystem::PushAgentState(NavMeshAgent& agent) {
+    const int id = agent.agentId_;
+    const NavAgentParams params = ParamsOf(agent);
+    if (!SameParams(params, crowd_.params(id))) crowd_.SetParams(id, params);
+    // Something other than the agent moved or turned the object since the last step.
+    const Transform& t = agent.transform();
+    const Vec3 position = t.position();
+    if (math::Distance(position, agent.writtenPosition_) > 1e-4f) crowd_.Warp(id, position);
+    const float yaw = YawOf(t);
+    if (std::abs(math::DeltaAngle(yaw, agent.writtenYaw_)) > 1e-3f) crowd_.SetYaw(id, yaw);
+}
+
+void NavigationSystem::PullAgentState(NavMeshAgent& agent, float yawBefore) {
+    const int id = agent.agentId_;
+    Transform& t = agent.transform();
+    if (crowd_.isOnNavMesh(id)) {
+        const Vec3 p = crowd_.position(id);
+        if (p != t.position()) t.SetPosition(p);
+    }
+    // Only an agent that turned writes its heading, so a look-at on a standing agent holds.
+    const float yaw = crowd_.yaw(id);
+    if (yaw != yawBefore) t.SetRotation(math::AngleAxis(yaw, math::Up));
+    agent.writtenPosition_ = t.position();
+    agent.writtenYaw_ = YawOf(t);
+}
+
+void NavigationSystem::Navigate(float deltaTime) {
+    SyncGeometry();
+    std::vector<float> yawBefore;
+    yawBefore.reserve(agents_.size());
+    for (NavMeshAgent* agent : agents_) {
+        PushAgentState(*agent);
+        yawBefore.push_back(crowd_.yaw(agent->agentId_));
+    }
+    crowd_.Update(deltaTime);
+    // Writing a transform runs no game code, so the list cannot change in this loop.
+    for (std::size_t i = 0; i < agents_.size(); ++i) PullAgentState(*agents_[i], yawBefore[i]);
+}
+
+}  // namespace ember

@@ -1,0 +1,68 @@
+#pragma once
+// The world's navigation: bakes the mesh from the box colliders on walkable layers when a scene
+// loads, rebuilds the tiles under any of them that is switched on or off (its object activated,
+// the collider enabled, its layer changed, its object moved) before the agents step, and moves every enabled
+// NavMeshAgent's object along its route.
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "platform/nav/NavCrowd.h"
+#include "platform/nav/NavDebugLines.h"
+#include "platform/nav/NavTileMesh.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/WorldSystem.h"
+
+namespace ember {
+
+class Component;
+class GameObject;
+class NavMeshAgent;
+class World;
+
+class NavigationSystem : public WorldSystem {
+  public:
+    explicit NavigationSystem(World& world);
+    ~NavigationSystem() override;
+
+    void Navigate(float deltaTime) override;
+    void OnSceneLoaded() override;
+
+    // Forgets all walkable geometry and bakes it again from the scene as it is now.
+    void Bake();
+    // Looks for walkable geometry now rather than at the next step, rebuilding what changed.
+    void SyncGeometry();
+
+    NavTileMesh& mesh() { return mesh_; }
+    NavCrowd& crowd() { return crowd_; }
+    NavDebugLines DebugLines() const { return mesh_.DebugLines(); }
+
+    void Register(NavMeshAgent& agent);
+    void Unregister(NavMeshAgent& agent);
+
+  private:
+    struct Source {
+        Ref<Component> component;
+        int id = 0;
+        bool readable = false;  // a trigger or a box whose fields cannot be read adds no ground
+        bool active = false;
+        Mat4 placed{1.0f};  // where its object was when its ground was last built
+    };
+
+    void Scan(std::vector<NavGeometry>* baked);
+    void ScanTree(GameObject& object, std::vector<NavGeometry>* baked);
+    bool SourceLive(const Component& component) const;
+    void PushAgentState(NavMeshAgent& agent);
+    void PullAgentState(NavMeshAgent& agent, float yawBefore);
+
+    World& world_;
+    NavTileMesh mesh_;
+    NavCrowd crowd_;
+    std::map<std::uint64_t, Source> sources_;  // by component id
+    std::vector<NavMeshAgent*> agents_;        // enabled agents, in the order they joined
+    bool baked_ = false;
+    std::size_t seenObjectCount_ = 0;
+    int nextSourceId_ = 1;
+};
+
+}  // namespace ember

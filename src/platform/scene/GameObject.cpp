@@ -1,0 +1,50 @@
+#include "platform/scene/GameObject.h"
+
+#include "platform/reflect/TypeInfo.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/World.h"
+
+namespace ember {
+
+GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_(world), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    if (template_ || destroyed_) return false;
+    for (const GameObject* o = this; o; o = o->transform_.parent_)
+        if (!o->activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (active == activeSelf_ || destroyed_) return;
+    bool was = activeInHierarchy();
+    activeSelf_ = active;
+    bool now = activeInHierarchy();
+    if (was && !now) world_.DeactivateTree(*this);
+    if (!was && now) world_.ActivateTree(*this);
+}
+
+void GameObject::AttachComponent(std::unique_ptr<Component> c) {
+    Component& ref = *c;
+    c->owner_ = this;
+    components_.push_back(std::move(c));
+    world_.OnComponentAttached(*this, ref);
+}
+
+Component* GameObject::AddComponent(const TypeInfo& type) {
+    if (!type.create) return nullptr;
+    auto c = type.create();
+    Component* raw = c.get();
+    AttachComponent(std::move(c));
+    return raw;
+}
+
+Component* GameObject::GetComponent(const TypeInfo& type) const {
+    for (auto& c : components_)
+        if (!c->IsDestroyed() && type.isInstance && type.isInstance(*c)) return c.get();
+    return nullptr;
+}
+
+}  // namespace ember

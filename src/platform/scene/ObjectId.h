@@ -1,0 +1,17 @@
+#pragma once
+#include <cstdint>
+
+namespace ember {
+
+// A slot in the world's object table plus the generation that slot had when the handle was
+// made. A destroyed object bumps its slot's generation, so old handles read as none.
+struct ObjectId {
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;  // 0 never names a live object
+
+    bool IsNone() const { return generation == 0; }
+    bool operator==(const ObjectId&) const = default;
+    auto operator<=>(const ObjectId&) const = default;
+};
+
+}  // namespace ember

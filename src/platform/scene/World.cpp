@@ -1,0 +1,528 @@
+#include "platform/scene/World.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+
+#include "platform/log/Log.h"
+#include "platform/reflect/TypeInfo.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/tween/TweenService.h"
+
+namespace ember {
+
+World* World::current_ = nullptr;
+
+Object* FindLiveObject(ObjectId id) {
+    World* w = World::CurrentOrNull();
+    return w ? w->FindLive(id) : nullptr;
+}
+
+World::World(std::uint64_t seed) : random_(seed), tweens_(std::make_unique<TweenService>(*this)) {
+    assert(current_ == nullptr && "one world at a time");
+    current_ = this;
+}
+
+World::~World() {
+    // Tear down as a scene unload would, without handlers running into a half-freed world.
+    routines_.StopAll();
+    tweens_->KillAll();
+    ++lifecycleSuspended_;
+    for (auto& o : objects_) o->destroyed_ = true;
+    systems_.clear();
+    systemsByType_.clear();
+    pendingFreeComponents_.clear();
+    pendingFree_.clear();
+    roots_.clear();
+    objects_.clear();
+    if (current_ == this) current_ = nullptr;
+}
+
+World& World::Current() {
+    assert(current_ && "no world");
+    return *current_;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Objects
+
+GameObject* World::NewObject(std::string name) {
+    auto object = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject* raw = object.get();
+    raw->worldSlot_ = objects_.size();
+    objects_.push_back(std::move(object));
+    Register(raw);
+    return raw;
+}
+
+GameObject* World::CreateObject(std::string name, Transform* parent) {
+    GameObject* o = NewObject(std::move(name));
+    roots_.push_back(o);
+    OrderChanged();
+    if (parent) o->transform().SetParent(parent, false);
+    return o;
+}
+
+void World::MakeTemplate(GameObject* root) {
+    if (root->activeInHierarchy()) DeactivateTree(*root);
+    if (!root->transform().parent()) RemoveFromRoots(root);
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->template_ = true;
+        o->keepOnLoad_ = true;
+        for (GameObject* c : o->transform().Children()) stack.push_back(c);
+    }
+    OrderChanged();
+}
+
+void World::RemoveFromRoots(GameObject* object) {
+    auto it = std::find(roots_.begin(), roots_.end(), object);
+    if (it != roots_.end()) roots_.erase(it);
+}
+
+void World::OnComponentAttached(GameObject& owner, Component& c) {
+    Register(&c);
+    OrderChanged();
+    if (lifecycleSuspended_ > 0) return;
+    if (auto* b = dynamic_cast<Behaviour*>(&c); b && owner.activeInHierarchy()) {
+        b->awoken_ = true;
+        b->Awake();
+        if (b->enabled_ && !b->IsDestroyed() && owner.activeInHierarchy() && !b->live_) EnableBehaviour(*b);
+    }
+}
+
+void World::EnableBehaviour(Behaviour& b) {
+    if (!b.awoken_) {
+        b.awoken_ = true;
+        b.Awake();
+        if (!b.enabled_ || b.IsDestroyed() || !b.gameObject().activeInHierarchy()) return;
+    }
+    if (b.live_) return;
+    b.live_ = true;
+    b.OnEnable();
+    QueueStart(b);
+}
+
+void World::DisableBehaviour(Behaviour& b) {
+    if (!b.live_) return;
+    b.live_ = false;
+    b.OnDisable();
+}
+
+void World::QueueStart(Behaviour& b) {
+    if (b.started_ || b.startQueued_) return;
+    b.startQueued_ = true;
+    startQueue_.push_back({b.Id(), &b});
+}
+
+void World::ActivateTree(GameObject& object) {
+    if (lifecycleSuspended_ > 0 || !object.activeInHierarchy()) return;
+    ObjectId id = object.Id();
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(object.components_[i].get());
+        if (!b || b->IsDestroyed()) continue;
+        if (!b->awoken_) {
+            b->awoken_ = true;
+            b->Awake();
+        }
+        if (table_.Find(id) != &object || !object.activeInHierarchy()) return;
+        if (b->enabled_ && !b->live_ && !b->IsDestroyed()) {
+            b->live_ = true;
+            b->OnEnable();
+            QueueStart(*b);
+        }
+        if (table_.Find(id) != &object || !object.activeInHierarchy()) return;
+    }
+    std::vector<ObjectId> children;
+    for (GameObject* c : object.transform().Children()) children.push_back(c->Id());
+    for (ObjectId cid : children)
+        if (auto* c = static_cast<GameObject*>(table_.Find(cid)); c && c->activeSelf_) ActivateTree(*c);
+}
+
+void World::DeactivateTree(GameObject& object) {
+    if (lifecycleSuspended_ > 0) return;
+    for (std::size_t i = 0; i < object.components_.size(); ++i)
+        if (auto* b = dynamic_cast<Behaviour*>(object.components_[i].get())) DisableBehaviour(*b);
+    routines_.StopOwnedByObject(object.Id());
+    std::vector<GameObject*> children = object.transform().Children();
+    for (GameObject* c : children)
+        if (c->activeSelf_) DeactivateTree(*c);
+}
+
+void World::ActivateLoadedRoots(const std::vector<GameObject*>& roots) {
+    std::vector<ObjectId> ids;
+    for (GameObject* r : roots) ids.push_back(r->Id());
+    for (ObjectId id : ids)
+        if (auto* o = static_cast<GameObject*>(table_.Find(id))) ActivateTree(*o);
+}
+
+void World::Destroy(GameObject* object, float delay) {
+    if (!object || object->destroyed_) return;
+    if (delay > 0) {
+        delayedDestroys_.push_back({object->Id(), clock_.time + delay});
+        return;
+    }
+    if (object->activeInHierarchy()) DeactivateTree(*object);
+    DestroyTree(*object);
+    if (GameObject* parent = object->transform_.parent_) {
+        auto& siblings = parent->transform_.children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
+        object->transform_.parent_ = nullptr;
+    } else {
+        RemoveFromRoots(object);
+    }
+    OrderChanged();
+    // Ownership moves to the end-of-frame list: a handler that destroyed its own object finishes.
+    pendingFree_.push_back(Release(object));
+}
+
+std::unique_ptr<GameObject> World::Release(GameObject* object) {
+    std::size_t slot = object->worldSlot_;
+    if (slot >= objects_.size() || objects_[slot].get() != object) return nullptr;
+    std::unique_ptr<GameObject> owned = std::move(objects_[slot]);
+    if (slot + 1 != objects_.size()) {
+        objects_[slot] = std::move(objects_.back());
+        objects_[slot]->worldSlot_ = slot;
+    }
+    objects_.pop_back();
+    return owned;
+}
+
+void World::DestroyTree(GameObject& object) {
+    object.destroyed_ = true;
+    routines_.StopOwnedByObject(object.Id());
+    for (auto& c : object.components_) {
+        if (c->destroyed_) continue;
+        c->destroyed_ = true;
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) b->OnDestroy();
+        table_.Remove(c.get());
+    }
+    for (GameObject* child : object.transform_.children_) DestroyTree(*child);
+    table_.Remove(&object);
+}
+
+void World::Destroy(Component* component) {
+    if (!component || component->destroyed_) return;
+    GameObject& owner = component->gameObject();
+    if (auto* b = dynamic_cast<Behaviour*>(component)) {
+        DisableBehaviour(*b);
+        routines_.StopOwnedByBehaviour(b->Id());
+    }
+    component->destroyed_ = true;
+    if (auto* b = dynamic_cast<Behaviour*>(component); b && b->awoken_) b->OnDestroy();
+    table_.Remove(component);
+    auto& list = owner.components_;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == component) {
+            pendingFreeComponents_.push_back(std::move(*it));
+            list.erase(it);
+            break;
+        }
+    }
+    OrderChanged();
+}
+
+void World::DestroyImmediate(GameObject* object) {
+    if (!object) return;
+    Destroy(object);
+    for (auto it = pendingFree_.begin(); it != pendingFree_.end(); ++it) {
+        if (it->get() == object) {
+            std::unique_ptr<GameObject> doomed = std::move(*it);
+            pendingFree_.erase(it);
+            FreeObject(doomed.get());
+            break;
+        }
+    }
+}
+
+void World::FreeObject(GameObject* object) {
+    // Children are owned by the world list, not by their parent: free them with it.
+    std::vector<GameObject*> children = object->transform_.children_;
+    object->transform_.children_.clear();
+    for (GameObject* child : children)
+        if (std::unique_ptr<GameObject> owned = Release(child)) FreeObject(owned.get());
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    while (object->transform_.parent_) object = object->transform_.parent_;
+    object->keepOnLoad_ = true;
+}
+
+GameObject* World::Find(const std::string& path) const {
+    std::string head = path.substr(0, path.find('/'));
+    for (GameObject* r : roots_) {
+        if (r->name != head || !r->activeInHierarchy()) continue;
+        if (head.size() == path.size()) return r;
+        Transform* t = r->transform().Find(path.substr(head.size() + 1));
+        if (t && t->gameObject().activeInHierarchy()) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cloning
+
+static std::uint64_t Key(ObjectId id) { return (std::uint64_t(id.index) << 32) | id.generation; }
+
+GameObject* World::CloneTree(const GameObject& original, Transform* parent,
+                             std::unordered_map<std::uint64_t, ObjectId>& remap) {
+    GameObject* copy = NewObject(original.name);
+    copy->tag = original.tag;
+    copy->layer_ = original.layer_;
+    copy->activeSelf_ = original.activeSelf_;
+    copy->transform_.localPosition = original.transform_.localPosition;
+    copy->transform_.localRotation = original.transform_.localRotation;
+    copy->transform_.localScale = original.transform_.localScale;
+    remap[Key(original.Id())] = copy->Id();
+    if (parent) {
+        copy->transform_.parent_ = &parent->gameObject();
+        parent->children_.push_back(copy);
+    }
+    for (auto& c : original.components_) {
+        if (c->destroyed_ || !c->Type().create) continue;
+        auto clone = c->Type().create();
+        c->Type().ForEachField([&](const FieldInfo& f) { f.copy(clone.get(), c.get()); });
+        if (auto* src = dynamic_cast<const Behaviour*>(c.get())) static_cast<Behaviour*>(clone.get())->enabled_ = src->enabled_;
+        Component* raw = clone.get();
+        copy->AttachComponent(std::move(clone));
+        remap[Key(c->Id())] = raw->Id();
+    }
+    for (GameObject* child : original.transform_.children_)
+        if (!child->destroyed_) CloneTree(*child, &copy->transform_, remap);
+    return copy;
+}
+
+GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
+    ++lifecycleSuspended_;
+    std::unordered_map<std::uint64_t, ObjectId> ids;
+    GameObject* copy = CloneTree(original, nullptr, ids);
+    RefRemap remap{std::move(ids)};
+    std::vector<GameObject*> stack{copy};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        for (auto& c : o->components_)
+            c->Type().ForEachField([&](const FieldInfo& f) {
+                if (f.remap) f.remap(c.get(), remap);
+            });
+        for (GameObject* child : o->transform_.children_) stack.push_back(child);
+    }
+    if (parent) {
+        copy->transform_.parent_ = &parent->gameObject();
+        parent->children_.push_back(copy);
+    } else {
+        roots_.push_back(copy);
+    }
+    OrderChanged();
+    --lifecycleSuspended_;
+    ActivateTree(*copy);
+    return copy;
+}
+
+GameObject* World::Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
+    // Place before the creation handlers run, so Awake sees the final pose.
+    ++lifecycleSuspended_;
+    GameObject* copy = Instantiate(original, parent);
+    copy->transform().SetPositionAndRotation(position, rotation);
+    --lifecycleSuspended_;
+    ActivateTree(*copy);
+    return copy;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scenes
+
+void World::LoadScene(int index) { requestedScene_ = index; }
+
+void World::UnloadScene() {
+    std::vector<GameObject*> doomed;
+    for (GameObject* r : roots_)
+        if (!r->keepOnLoad_) doomed.push_back(r);
+    for (GameObject* r : doomed) Destroy(r);
+    FreePending();
+}
+
+bool World::LoadSceneNow(int index) {
+    if (index < 0 || (sceneCount_ > 0 && index >= sceneCount_) || !sceneLoader_) {
+        Log::Error("no scene with index " + std::to_string(index));
+        sceneLoadFailed_ = true;
+        return false;
+    }
+    UnloadScene();
+    if (!sceneLoader_(*this, index)) {
+        sceneLoadFailed_ = true;
+        return false;
+    }
+    activeScene_ = index;
+    for (auto& s : systems_) s->OnSceneLoaded();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The frame
+
+const std::vector<std::pair<ObjectId, Behaviour*>>& World::BehaviourOrder() {
+    if (!orderDirty_) return order_;
+    order_.clear();
+    std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        for (auto& c : o->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) order_.push_back({b->Id(), b});
+        const auto& kids = o->transform_.children_;
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+    }
+    orderDirty_ = false;
+    return order_;
+}
+
+void World::RunStarts() {
+    while (!startQueue_.empty()) {
+        auto queue = std::move(startQueue_);
+        startQueue_.clear();
+        for (auto& [id, b] : queue) {
+            if (table_.Find(id) != b) continue;
+            b->startQueued_ = false;
+            if (!b->live_ || b->started_) {
+                continue;  // re-queued by its next OnEnable
+            }
+            b->started_ = true;
+            b->Start();
+        }
+    }
+}
+
+template <class Fn>
+static void ForEachLiveStarted(const std::vector<std::pair<ObjectId, Behaviour*>>& order, const ObjectTable& table,
+                               Fn&& fn) {
+    for (auto& [id, b] : order)
+        if (table.Find(id) == b && b->isActiveAndEnabled() && b->HasStarted()) fn(*b);
+}
+
+void World::Step(double realDelta) {
+    // 2. clocks
+    Clock& c = clock_;
+    c.frameCount += 1;
+    c.unscaledDeltaTime = static_cast<float>(std::min<double>(realDelta, c.maximumDeltaTime));
+    c.deltaTime = c.unscaledDeltaTime * c.timeScale;
+    c.time += c.deltaTime;
+    c.unscaledTime += c.unscaledDeltaTime;
+    c.realtimeSinceStartup += realDelta;
+    routines_.BeginFrame(c.frameCount, c.time, c.realtimeSinceStartup);
+
+    // 3. pending Start calls
+    RunStarts();
+
+    // 4. fixed steps
+    fixedAccumulator_ += c.deltaTime;
+    while (fixedAccumulator_ + 1e-9 >= c.fixedDeltaTime) {
+        fixedAccumulator_ -= c.fixedDeltaTime;
+        c.fixedTime += c.fixedDeltaTime;
+        c.inFixedStep = true;
+        auto order = BehaviourOrder();
+        ForEachLiveStarted(order, table_, [](Behaviour& b) { b.FixedUpdate(); });
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(c.fixedDeltaTime);
+        routines_.RunFixedPhase();
+        c.inFixedStep = false;
+    }
+
+    // 5. Update
+    {
+        auto order = BehaviourOrder();
+        ForEachLiveStarted(order, table_, [](Behaviour& b) { b.Update(); });
+    }
+    // 6. routines, 7. tweens, 8. animators, 9. navigation
+    routines_.RunFramePhase();
+    tweens_->Advance(c.deltaTime, c.unscaledDeltaTime);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Animate(c.deltaTime);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Navigate(c.deltaTime);
+    // 10. LateUpdate
+    {
+        auto order = BehaviourOrder();
+        ForEachLiveStarted(order, table_, [](Behaviour& b) { b.LateUpdate(); });
+    }
+    // 11. cameras, 12. render
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->CameraStep(c.deltaTime);
+    if (renderHook) renderHook();
+    // 13. end of frame routines
+    routines_.RunEndOfFramePhase();
+
+    // 14. delayed destroys, freeing, scene load
+    if (!delayedDestroys_.empty()) {
+        auto due = std::move(delayedDestroys_);
+        delayedDestroys_.clear();
+        for (auto& [id, when] : due) {
+            if (when > c.time + 1e-6) {
+                delayedDestroys_.push_back({id, when});
+            } else if (auto* o = static_cast<GameObject*>(table_.Find(id))) {
+                Destroy(o);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();
+    FreePending();
+    if (requestedScene_ >= 0) {
+        int index = requestedScene_;
+        requestedScene_ = -1;
+        LoadSceneNow(index);
+    }
+}
+
+void World::FreePending() {
+    while (!pendingFree_.empty() || !pendingFreeComponents_.empty()) {
+        auto objects = std::move(pendingFree_);
+        pendingFree_.clear();
+        auto components = std::move(pendingFreeComponents_);
+        pendingFreeComponents_.clear();
+        for (auto& o : objects) FreeObject(o.get());
+    }
+}
+
+void World::RunFrames(int frames, double realDelta) {
+    for (int i = 0; i < frames && !quitRequested; ++i) Step(realDelta);
+}
+
+std::uint64_t World::StateHash() const {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, std::size_t n) {
+        auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    };
+    std::vector<const GameObject*> stack(roots_.rbegin(), roots_.rend());
+    while (!stack.empty()) {
+        const GameObject* o = stack.back();
+        stack.pop_back();
+        mix(o->name.data(), o->name.size());
+        const Transform& t = o->transform();
+        mix(&t.localPosition, sizeof(Vec3));
+        mix(&t.localRotation, sizeof(Quat));
+        mix(&t.localScale, sizeof(Vec3));
+        bool active = o->activeSelf();
+        mix(&active, sizeof active);
+        std::size_t n = o->components_.size();
+        mix(&n, sizeof n);
+        const auto& kids = o->transform_.children_;
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+    }
+    std::uint64_t r = random_.StateHash();
+    mix(&r, sizeof r);
+    mix(&clock_.frameCount, sizeof clock_.frameCount);
+    return h;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+GameObject* Instantiate(const GameObject& o, Transform* parent) { return World::Current().Instantiate(o, parent); }
+GameObject* Instantiate(const GameObject& o, Vec3 p, Quat r, Transform* parent) {
+    return World::Current().Instantiate(o, p, r, parent);
+}
+void Destroy(GameObject* o, float delay) { World::Current().Destroy(o, delay); }
+void Destroy(Component* c) { World::Current().Destroy(c); }
+void DestroyImmediate(GameObject* o) { World::Current().DestroyImmediate(o); }
+void DontDestroyOnLoad(GameObject* o) { World::Current().DontDestroyOnLoad(o); }
+
+}  // namespace ember

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace ember {
+
+class World;
+
+// A subsystem owned by the world (physics, navigation, animation, cameras, audio). Each hook is
+// called at its place in the frame, in the order the systems were created.
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void FixedStep(float /*fixedDeltaTime*/) {}  // after FixedUpdate of behaviours
+    virtual void Animate(float /*deltaTime*/) {}         // after tweens
+    virtual void Navigate(float /*deltaTime*/) {}        // after animators
+    virtual void CameraStep(float /*deltaTime*/) {}      // after LateUpdate
+    virtual void OnSceneLoaded() {}                      // once the new scene's objects exist
+    virtual void EndFrame() {}                           // before destroyed objects are freed
+};
+
+}  // namespace ember

@@ -1,0 +1,496 @@
+#include "platform/sceneio/SceneLoader.h"
+
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <unordered_map>
+
+#include "platform/reflect/TypeRegistry.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/World.h"
+#include "platform/sceneio/Settings.h"
+
+namespace ember {
+
+namespace {
+
+struct Node;
+
+// The file whose text a value came from, and where its references resolve.
+struct Scope {
+    std::string file;
+    Node* root = nullptr;                  // a prefab instance's root; null for a scene file
+    std::vector<Node*> tops;               // a scene file's top-level objects
+    std::unordered_map<std::string, Node*> ids;
+};
+
+struct FieldSpec {
+    std::string key;
+    Json value;
+    Scope* scope;
+};
+
+struct ComponentSpec {
+    const TypeInfo* type = nullptr;
+    bool enabled = true;
+    std::vector<FieldSpec> fields;
+    Component* created = nullptr;
+};
+
+struct Node {
+    std::string name, tag = "Untagged", path;
+    int layer = 0;
+    bool active = true;
+    Vec3 position{0}, euler{0}, scale{1};
+    std::vector<ComponentSpec> components;
+    std::vector<std::unique_ptr<Node>> children;
+    GameObject* created = nullptr;
+};
+
+// One load: parsed files, scopes, and the first error.
+struct Session {
+    World& world;
+    std::vector<std::unique_ptr<Scope>> scopes;
+    std::vector<std::string> prefabStack;
+    std::string error;
+
+    bool Fail(const std::string& file, const std::string& path, const std::string& message) {
+        if (error.empty()) error = file + ": " + (path.empty() ? "" : path + ": ") + message;
+        return false;
+    }
+};
+
+bool ReadJson(const std::string& path, Json& out, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": file not found";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        out = Json::parse(text.str(), nullptr, true, true);
+    } catch (const Json::parse_error& e) {
+        std::string what = e.what();
+        auto at = what.find("parse error");
+        error = path + ": malformed JSON: " + (at == std::string::npos ? what : what.substr(at));
+        return false;
+    }
+    return true;
+}
+
+bool ParseVec3(const Json& v, Vec3& out, std::string& error) {
+    if (!v.is_array() || v.size() != 3) {
+        error = "expected [x, y, z]";
+        return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (!v[i].is_number()) {
+            error = "expected [x, y, z] numbers";
+            return false;
+        }
+        out[i] = v[i].get<float>();
+    }
+    return true;
+}
+
+Node* FindChild(Node* n, const std::string& name) {
+    for (auto& c : n->children)
+        if (c->name == name) return c.get();
+    return nullptr;
+}
+
+Node* FindPath(Scope& scope, const std::string& path) {
+    std::vector<std::string> parts;
+    std::stringstream ss(path);
+    for (std::string part; std::getline(ss, part, '/');) parts.push_back(part);
+    Node* at = nullptr;
+    std::size_t i = 0;
+    if (scope.root) {
+        at = scope.root;
+        if (path.empty() || path == ".") return at;
+    } else {
+        if (parts.empty()) return nullptr;
+        for (Node* t : scope.tops)
+            if (t->name == parts[0]) {
+                at = t;
+                break;
+            }
+        i = 1;
+    }
+    for (; at && i < parts.size(); ++i) at = FindChild(at, parts[i]);
+    return at;
+}
+
+class NodeContext : public LoadContext {
+public:
+    NodeContext(Session& s, Scope& scope, bool validating) : s_(s), scope_(scope), validating_(validating) {}
+
+    Node* Resolve(const Json& v) {
+        if (!v.is_string()) {
+            Fail("expected a reference (\"#id\" or \"Path/To/Object\"), got " + JsonKindName(v));
+            return nullptr;
+        }
+        std::string ref = v.get<std::string>();
+        Node* n = nullptr;
+        if (!ref.empty() && ref[0] == '#') {
+            auto it = scope_.ids.find(ref.substr(1));
+            n = it == scope_.ids.end() ? nullptr : it->second;
+        } else {
+            n = FindPath(scope_, ref);
+        }
+        if (!n) Fail("reference \"" + ref + "\" names no object in " + scope_.file);
+        return n;
+    }
+    ObjectId ResolveObject(const Json& v) override {
+        Node* n = Resolve(v);
+        if (!n) return {};
+        if (validating_) return {0xffffffffu, 1};
+        return n->created ? n->created->Id() : ObjectId{};
+    }
+    ObjectId ResolveComponent(const Json& v, const TypeInfo& type) override {
+        Node* n = Resolve(v);
+        if (!n) return {};
+        for (auto& c : n->components) {
+            if (!c.type->IsA(type)) continue;
+            if (validating_) return {0xffffffffu, 1};
+            return c.created ? c.created->Id() : ObjectId{};
+        }
+        Fail("\"" + v.get<std::string>() + "\" has no " + type.name);
+        return {};
+    }
+    ObjectId ResolvePrefab(const std::string& name) override {
+        std::string error;
+        GameObject* t = SceneLoader::LoadPrefab(s_.world, name, error);
+        if (!t) {
+            Fail(error);
+            return {};
+        }
+        return t->Id();
+    }
+    bool Validating() const override { return validating_; }
+
+private:
+    Session& s_;
+    Scope& scope_;
+    bool validating_;
+};
+
+bool ParseComponent(Session& s, const Json& j, Scope& scope, const std::string& path, ComponentSpec& out) {
+    if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
+        return s.Fail(scope.file, path, "a component needs a \"type\"");
+    std::string type = j["type"].get<std::string>();
+    out.type = TypeRegistry::Instance().Find(type);
+    if (!out.type || !out.type->isComponent || !out.type->create)
+        return s.Fail(scope.file, path, "unknown component type \"" + type + "\"");
+    for (auto& [key, value] : j.items()) {
+        if (key == "type") continue;
+        if (key == "enabled") {
+            if (!value.is_boolean()) return s.Fail(scope.file, path, type + ".enabled: expected true or false");
+            out.enabled = value.get<bool>();
+            continue;
+        }
+        out.fields.push_back({key, value, &scope});
+    }
+    return true;
+}
+
+std::unique_ptr<Node> ParseObject(Session& s, const Json& j, Scope& scope, const std::string& parentPath);
+
+bool ApplyObjectKeys(Session& s, const Json& j, Scope& scope, Node& n, const std::string& parentPath) {
+    static const std::set<std::string> known = {"name",  "id",       "tag",        "layer",     "active",
+                                                "position", "rotation", "scale",   "components", "children",
+                                                "prefab", "overrides", "add"};
+    if (j.contains("name")) {
+        if (!j["name"].is_string()) return s.Fail(scope.file, parentPath, "\"name\" must be a string");
+        n.name = j["name"].get<std::string>();
+    }
+    n.path = parentPath.empty() ? n.name : parentPath + "/" + n.name;
+    for (auto& [key, value] : j.items())
+        if (!known.count(key)) return s.Fail(scope.file, n.path, "unknown object key \"" + key + "\"");
+    std::string err;
+    if (j.contains("id")) {
+        if (!j["id"].is_string()) return s.Fail(scope.file, n.path, "\"id\" must be a string");
+        std::string id = j["id"].get<std::string>();
+        if (scope.ids.count(id)) return s.Fail(scope.file, n.path, "duplicate id \"" + id + "\"");
+        scope.ids[id] = &n;
+    }
+    if (j.contains("tag")) {
+        if (!j["tag"].is_string()) return s.Fail(scope.file, n.path, "\"tag\" must be a string");
+        n.tag = j["tag"].get<std::string>();
+        const auto& tags = Settings::Active().tags;
+        bool known_tag = tags.empty() || n.tag == "Untagged";
+        for (auto& t : tags) known_tag = known_tag || t == n.tag;
+        if (!known_tag) return s.Fail(scope.file, n.path, "unknown tag \"" + n.tag + "\"");
+    }
+    if (j.contains("layer")) {
+        int index = j["layer"].is_string() ? Settings::Active().LayerIndex(j["layer"].get<std::string>()) : -1;
+        if (index < 0) return s.Fail(scope.file, n.path, "unknown layer " + j["layer"].dump());
+        n.layer = index;
+    }
+    if (j.contains("active")) {
+        if (!j["active"].is_boolean()) return s.Fail(scope.file, n.path, "\"active\" must be true or false");
+        n.active = j["active"].get<bool>();
+    }
+    if (j.contains("position") && !ParseVec3(j["position"], n.position, err))
+        return s.Fail(scope.file, n.path, "position: " + err);
+    if (j.contains("rotation") && !ParseVec3(j["rotation"], n.euler, err))
+        return s.Fail(scope.file, n.path, "rotation: " + err);
+    if (j.contains("scale") && !ParseVec3(j["scale"], n.scale, err)) return s.Fail(scope.file, n.path, "scale: " + err);
+    if (j.contains("children")) {
+        if (!j["children"].is_array()) return s.Fail(scope.file, n.path, "\"children\" must be a list");
+        for (const Json& c : j["children"]) {
+            auto child = ParseObject(s, c, scope, n.path);
+            if (!child) return false;
+            n.children.push_back(std::move(child));
+        }
+    }
+    return true;
+}
+
+bool ParsePrefabInstance(Session& s, const Json& j, Scope& scope, Node& n, const std::string& parentPath);
+
+std::unique_ptr<Node> ParseObject(Session& s, const Json& j, Scope& scope, const std::string& parentPath) {
+    if (!j.is_object()) {
+        s.Fail(scope.file, parentPath, "an object must be a JSON object");
+        return nullptr;
+    }
+    auto n = std::make_unique<Node>();
+    n->name = "GameObject";
+    if (j.contains("prefab")) {
+        if (!ParsePrefabInstance(s, j, scope, *n, parentPath)) return nullptr;
+        return n;
+    }
+    if (j.contains("overrides") || j.contains("add")) {
+        s.Fail(scope.file, parentPath, "\"overrides\" and \"add\" belong to prefab instances");
+        return nullptr;
+    }
+    if (!ApplyObjectKeys(s, j, scope, *n, parentPath)) return nullptr;
+    if (j.contains("components")) {
+        if (!j["components"].is_array()) {
+            s.Fail(scope.file, n->path, "\"components\" must be a list");
+            return nullptr;
+        }
+        for (const Json& c : j["components"]) {
+            ComponentSpec spec;
+            if (!ParseComponent(s, c, scope, n->path, spec)) return nullptr;
+            n->components.push_back(std::move(spec));
+        }
+    }
+    return n;
+}
+
+bool ParsePrefabInstance(Session& s, const Json& j, Scope& scope, Node& n, const std::string& parentPath) {
+    if (!j["prefab"].is_string()) return s.Fail(scope.file, parentPath, "\"prefab\" must be a prefab name");
+    std::string name = j["prefab"].get<std::string>();
+    for (auto& open : s.prefabStack)
+        if (open == name) return s.Fail(scope.file, parentPath, "prefab \"" + name + "\" contains itself");
+    std::string file = DataPath("prefabs/" + name + ".json");
+    Json prefab;
+    std::string err;
+    if (!ReadJson(file, prefab, err)) return s.Fail(scope.file, parentPath, "prefab \"" + name + "\": " + err);
+    if (prefab.is_object() && prefab.contains("prefab"))
+        return s.Fail(file, "", "a prefab file holds one object, not another prefab instance");
+
+    auto inner = std::make_unique<Scope>();
+    inner->file = file;
+    Scope& prefabScope = *inner;
+    s.scopes.push_back(std::move(inner));
+    s.prefabStack.push_back(name);
+    auto root = ParseObject(s, prefab, prefabScope, parentPath);
+    s.prefabStack.pop_back();
+    if (!root) return false;
+    n = std::move(*root);
+    prefabScope.root = &n;
+    // Ids inside the prefab point at the moved node now.
+    for (auto& [id, node] : prefabScope.ids)
+        if (node == root.get()) node = &n;
+
+    Json keys = j;
+    keys.erase("prefab");
+    Json overrides = keys.contains("overrides") ? keys["overrides"] : Json::array();
+    Json add = keys.contains("add") ? keys["add"] : Json::array();
+    keys.erase("overrides");
+    keys.erase("add");
+    keys.erase("components");
+    if (j.contains("components"))
+        return s.Fail(scope.file, parentPath, "a prefab instance takes \"add\" and \"overrides\", not \"components\"");
+    // Children listed on the instance join the prefab's own.
+    std::vector<std::unique_ptr<Node>> prefabChildren = std::move(n.children);
+    n.children.clear();
+    if (!ApplyObjectKeys(s, keys, scope, n, parentPath)) return false;
+    for (auto& c : n.children) prefabChildren.push_back(std::move(c));
+    n.children = std::move(prefabChildren);
+    // Paths of the prefab's nodes follow the instance's name.
+    std::function<void(Node&, const std::string&)> repath = [&](Node& node, const std::string& p) {
+        node.path = p;
+        for (auto& c : node.children) repath(*c, p + "/" + c->name);
+    };
+    repath(n, n.path);
+
+    if (!overrides.is_array()) return s.Fail(scope.file, n.path, "\"overrides\" must be a list");
+    for (const Json& o : overrides) {
+        if (!o.is_object() || !o.contains("type") || !o["type"].is_string())
+            return s.Fail(scope.file, n.path, "an override needs \"type\" (and \"path\" below the instance)");
+        std::string path = o.contains("path") && o["path"].is_string() ? o["path"].get<std::string>() : "";
+        Node* target = FindPath(prefabScope, path);
+        if (!target) return s.Fail(scope.file, n.path, "override path \"" + path + "\" names no object in " + file);
+        std::string type = o["type"].get<std::string>();
+        ComponentSpec* spec = nullptr;
+        for (auto& c : target->components)
+            if (c.type->name == type) spec = &c;
+        if (!spec) return s.Fail(scope.file, target->path, "override: the prefab object has no " + type);
+        for (auto& [key, value] : o.items()) {
+            if (key == "type" || key == "path") continue;
+            if (key == "enabled") {
+                if (!value.is_boolean()) return s.Fail(scope.file, target->path, type + ".enabled: expected true or false");
+                spec->enabled = value.get<bool>();
+                continue;
+            }
+            spec->fields.push_back({key, value, &scope});
+        }
+    }
+    if (!add.is_array()) return s.Fail(scope.file, n.path, "\"add\" must be a list");
+    for (const Json& c : add) {
+        ComponentSpec spec;
+        if (!ParseComponent(s, c, scope, n.path, spec)) return false;
+        n.components.push_back(std::move(spec));
+    }
+    return true;
+}
+
+bool LoadFields(Session& s, Node& n, bool validating) {
+    for (auto& spec : n.components) {
+        std::unique_ptr<Component> scratch;
+        void* target = spec.created;
+        if (validating) {
+            scratch = spec.type->create();
+            target = scratch.get();
+        }
+        for (auto& f : spec.fields) {
+            const FieldInfo* info = spec.type->FindField(f.key);
+            if (!info) return s.Fail(f.scope->file, n.path, spec.type->name + "." + f.key + ": unknown field");
+            NodeContext ctx(s, *f.scope, validating);
+            info->load(target, f.value, ctx);
+            if (ctx.Failed()) return s.Fail(f.scope->file, n.path, spec.type->name + "." + f.key + ": " + ctx.error);
+        }
+    }
+    for (auto& c : n.children)
+        if (!LoadFields(s, *c, validating)) return false;
+    return true;
+}
+
+GameObject* Create(World& world, Node& n, Transform* parent) {
+    GameObject* o = world.CreateObject(n.name, parent);
+    n.created = o;
+    o->tag = n.tag;
+    o->SetLayer(n.layer);
+    o->transform().localPosition = n.position;
+    o->transform().localRotation = math::FromEuler(n.euler);
+    o->transform().localScale = n.scale;
+    for (auto& spec : n.components) {
+        spec.created = o->AddComponent(*spec.type);
+        if (auto* b = dynamic_cast<Behaviour*>(spec.created); b && !spec.enabled) b->SetEnabled(false);
+    }
+    for (auto& c : n.children) Create(world, *c, &o->transform());
+    o->SetActive(n.active);
+    return o;
+}
+
+// Checks, then builds. On any failure nothing remains in the world.
+bool Build(Session& s, std::vector<Node*> tops, bool asTemplate, std::vector<GameObject*>& created) {
+    for (Node* t : tops)
+        if (!LoadFields(s, *t, true)) return false;
+    s.world.BeginConstruction();
+    for (Node* t : tops) created.push_back(Create(s.world, *t, nullptr));
+    bool ok = true;
+    for (Node* t : tops) ok = ok && LoadFields(s, *t, false);
+    if (!ok) {
+        for (GameObject* o : created) s.world.DestroyImmediate(o);
+        created.clear();
+        s.world.EndConstruction();
+        return false;
+    }
+    if (asTemplate)
+        for (GameObject* o : created) s.world.MakeTemplate(o);
+    s.world.EndConstruction();
+    return true;
+}
+
+bool LoadSceneJson(World& world, const Json& j, const std::string& file, std::string& error) {
+    Session s{world, {}, {}, {}};
+    auto scope = std::make_unique<Scope>();
+    scope->file = file;
+    Scope& top = *scope;
+    s.scopes.push_back(std::move(scope));
+    if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
+        error = file + ": a scene is {\"objects\": [...]}";
+        return false;
+    }
+    for (auto& [key, value] : j.items())
+        if (key != "objects") {
+            error = file + ": unknown scene key \"" + key + "\"";
+            return false;
+        }
+    std::vector<std::unique_ptr<Node>> nodes;
+    for (const Json& o : j["objects"]) {
+        auto n = ParseObject(s, o, top, "");
+        if (!n) {
+            error = s.error;
+            return false;
+        }
+        top.tops.push_back(n.get());
+        nodes.push_back(std::move(n));
+    }
+    std::vector<GameObject*> created;
+    if (!Build(s, top.tops, false, created)) {
+        error = s.error;
+        return false;
+    }
+    world.ActivateLoadedRoots(created);
+    return true;
+}
+
+}  // namespace
+
+bool SceneLoader::LoadScene(World& world, const std::string& path, std::string& error) {
+    Json j;
+    if (!ReadJson(path, j, error)) return false;
+    return LoadSceneJson(world, j, path, error);
+}
+
+bool SceneLoader::LoadSceneText(World& world, const std::string& text, const std::string& name, std::string& error) {
+    Json j;
+    try {
+        j = Json::parse(text, nullptr, true, true);
+    } catch (const Json::parse_error& e) {
+        std::string what = e.what();
+        auto at = what.find("parse error");
+        error = name + ": malformed JSON: " + (at == std::string::npos ? what : what.substr(at));
+        return false;
+    }
+    return LoadSceneJson(world, j, name, error);
+}
+
+GameObject* SceneLoader::LoadPrefab(World& world, const std::string& name, std::string& error) {
+    auto& cache = world.prefabTemplates();
+    if (auto it = cache.find(name); it != cache.end())
+        if (auto* o = static_cast<GameObject*>(world.FindLive(it->second))) return o;
+    Session s{world, {}, {}, {}};
+    auto scope = std::make_unique<Scope>();
+    scope->file = "(prefab reference)";
+    Scope& top = *scope;
+    s.scopes.push_back(std::move(scope));
+    Json instance = {{"prefab", name}};
+    auto n = ParseObject(s, instance, top, "");
+    std::vector<GameObject*> created;
+    if (!n || !Build(s, {n.get()}, true, created)) {
+        error = s.error;
+        return nullptr;
+    }
+    cache[name] = created.front()->Id();
+    return created.front();
+}
+
+}  // namespace ember

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "app/Application.h"
+#include "app/CommandLine.h"
+#include "platform/log/Log.h"
+
+using namespace ember;
+
+namespace {
+
+ParseResult Parse(std::vector<const char*> args, RunOptions& o, std::string& error) {
+    args.insert(args.begin(), "emberwood");
+    return ParseCommandLine(static_cast<int>(args.size()), args.data(), o, error);
+}
+
+TEST(CommandLine, ReadsEveryFlag) {
+    RunOptions o;
+    std::string error;
+    ASSERT_EQ(Parse({"--headless", "--seconds", "2.5", "--seed", "42", "--save", "/tmp/x.sqlite3", "--scene", "3",
+                     "--time-scale", "2", "--summary", "--screenshot", "a.png"},
+                    o, error),
+              ParseResult::Run)
+        << error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.savePath, "/tmp/x.sqlite3");
+    EXPECT_EQ(*o.sceneIndex, 3);
+    EXPECT_FLOAT_EQ(o.timeScale, 2);
+    EXPECT_TRUE(o.summary);
+    EXPECT_EQ(o.screenshot, "a.png");
+    RunOptions file;
+    ASSERT_EQ(Parse({"--scene", "data/scenes/demo.json"}, file, error), ParseResult::Run);
+    EXPECT_EQ(file.sceneFile, "data/scenes/demo.json");
+}
+
+TEST(CommandLine, WrongFlagsGiveOneLineNamingTheFlag) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown flag \"--bogus\""},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "ten"}, "--frames needs a whole number of frames, got \"ten\""},
+        {{"--frames", "-3"}, "--frames needs a whole number"},
+        {{"--seconds", "1x"}, "--seconds needs a number of seconds"},
+        {{"--seed", "1.5"}, "--seed needs a whole number"},
+        {{"--time-scale", "-1"}, "--time-scale needs a number of at least 0"},
+        {{"--frames", "1", "--seconds", "1"}, "cannot both be given"},
+        {{"--fresh", "--save", "a"}, "--save and --fresh cannot both be given"},
+    };
+    for (const Case& c : cases) {
+        RunOptions o;
+        std::string error;
+        EXPECT_EQ(Parse(c.args, o, error), ParseResult::Error) << c.expected;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+    RunOptions o;
+    std::string error;
+    EXPECT_EQ(Parse({"--frames", "3", "--help"}, o, error), ParseResult::Help);
+}
+
+TEST(Application, BadSceneFileExitsNonZeroWithTheLoaderError) {
+    LogCapture log;
+    RunOptions o;
+    o.headless = true;
+    o.frames = 5;
+    o.fresh = true;
+    o.sceneFile = EMBER_SOURCE_DIR "/tests/fixtures/scenes/unknown_type.json";
+    EXPECT_EQ(Application(o).Run(), 1);
+    auto errors = log.Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("unknown_type.json: Camp/Fire: unknown component type \"Bonfire\""), std::string::npos)
+        << errors[0];
+}
+
+TEST(Application, DemoSceneRunsHeadlessOnTheVirtualClock) {
+    LogCapture log;
+    RunOptions o;
+    o.headless = true;
+    o.seconds = 7;
+    o.fresh = true;
+    o.sceneFile = EMBER_SOURCE_DIR "/data/scenes/demo.json";
+    EXPECT_EQ(Application(o).Run(), 0);
+    EXPECT_EQ(log.Count("demo: Left has flashed three times"), 1);
+    EXPECT_EQ(log.Count("demo: Right says \"that was the last beat\""), 1);
+}
+
+}  // namespace

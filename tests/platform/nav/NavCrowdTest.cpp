@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/nav/NavCrowd.h"
+#include "platform/nav/NavIslands.h"
+
+using namespace ember;
+using ember::test::NavIslands;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+struct CrowdOnIslands : ::testing::Test {
+    NavIslands world;
+    NavCrowd crowd{world.mesh};
+
+    // Steps the crowd for `seconds`, calling `each` after every step.
+    template <typename F>
+    void Run(float seconds, F each) {
+        for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) {
+            crowd.Update(kDt);
+            each();
+        }
+    }
+    void Run(float seconds) {
+        Run(seconds, [] {});
+    }
+};
+
+float Flat(Vec3 a, Vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+}  // namespace
+
+TEST_F(CrowdOnIslands, AgentCannotReachTheFarIslandUntilTheBridgeIsBuilt) {
+    const int id = crowd.Add({}, {-10, 0, 0});
+    const Vec3 target{10, 0, 0};
+    EXPECT_TRUE(crowd.SetDestination(id, target));
+    EXPECT_EQ(crowd.pathStatus(id), NavPathStatus::Partial);
+
+    float furthestEast = -100.0f;
+    Run(8.0f, [&] { furthestEast = std::max(furthestEast, crowd.position(id).x); });
+    EXPECT_LT(furthestEast, NavIslands::kGapWest);
+    EXPECT_GT(furthestEast, NavIslands::kGapWest - 1.0f);  // it went as far as the shore
+    EXPECT_LT(crowd.remainingDistance(id), 0.05f);         // the end of what it can reach
+    EXPECT_EQ(crowd.pathStatus(id), NavPathStatus::Partial);
+
+    world.mesh.SetActive(NavIslands::kBridge, true);
+    Run(8.0f);
+    EXPECT_EQ(crowd.pathStatus(id), NavPathStatus::Complete);
+    EXPECT_LT(Flat(crowd.position(id), target), 0.05f);
+    EXPECT_EQ(crowd.remainingDistance(id), 0.0f);
+}
+
+TEST_F(CrowdOnIslands, RemainingDistanceFallsWithinStoppingDistanceAndStays) {
+    for (float stopping : {0.0f, 0.5f, 2.0f}) {
+        SCOPED_TRACE(stopping);
+        NavAgentParams p;
+        p.stoppingDistance = stopping;
+        const int id = crowd.Add(p, {-18, 0, -4});
+        EXPECT_EQ(crowd.remainingDistance(id), 0.0f);  // no destination yet
+        const Vec3 target{-6, 0, 4};
+        crowd.SetDestination(id, target);
+        EXPECT_NEAR(crowd.remainingDistance(id), Flat({-18, 0, -4}, target), 0.2f);
+
+        float last = crowd.remainingDistance(id);
+        float arrivedAt = -1.0f, t = 0.0f;
+        Run(10.0f, [&] {
+            t += kDt;
+            const float r = crowd.remainingDistance(id);
+            EXPECT_LE(r, last + 0.01f);  // never grows on open ground
+            EXPECT_LE(glm::length(crowd.velocity(id)), p.speed + 1e-3f);
+            last = r;
+            if (arrivedAt < 0 && r <= stopping) arrivedAt = t;
+            if (arrivedAt >= 0) {
+                EXPECT_LE(r, stopping);
+            }
+        });
+        // Fifteen metres at 3.5 m/s with time to speed up and brake.
+        EXPECT_GT(arrivedAt, 0.0f);
+        EXPECT_LT(arrivedAt, 6.0f);
+        EXPECT_EQ(glm::length(crowd.velocity(id)), 0.0f);
+        if (stopping == 0.0f) {
+            EXPECT_EQ(crowd.remainingDistance(id), 0.0f);
+        }
+        EXPECT_NEAR(Flat(crowd.position(id), target), stopping, stopping * 0.25f + 0.05f);
+        crowd.Remove(id);
+    }
+}
+
+TEST_F(CrowdOnIslands, StoppedAgentStaysPutUntilReleased) {
+    const int id = crowd.Add({}, {-15, 0, 0});
+    crowd.SetDestination(id, {-5, 0, 0});
+    crowd.SetStopped(id, true);
+    const Vec3 start = crowd.position(id);
+    // Another agent walks right through where it stands.
+    const int walker = crowd.Add({}, {-19, 0, 0});
+    crowd.SetDestination(walker, {-11, 0, 0});
+    Run(4.0f, [&] { EXPECT_EQ(crowd.position(id), start); });
+    EXPECT_LT(crowd.remainingDistance(walker), 0.05f);
+
+    // Stopping mid-walk brakes, then holds still; the destination is kept for later.
+    crowd.SetStopped(id, false);
+    Run(1.0f);
+    crowd.SetStopped(id, true);
+    Run(1.0f);
+    const Vec3 halted = crowd.position(id);
+    EXPECT_GT(halted.x, start.x + 1.0f);
+    Run(2.0f, [&] { EXPECT_EQ(crowd.position(id), halted); });
+    crowd.SetStopped(id, false);
+    Run(6.0f);
+    EXPECT_EQ(crowd.remainingDistance(id), 0.0f);
+}
+
+TEST_F(CrowdOnIslands, AgentsWalkingHeadOnPassEachOther) {
+    const int a = crowd.Add({}, {-20, 0, 0});
+    const int b = crowd.Add({}, {-4, 0, 0.2f});
+    crowd.SetDestination(a, {-4, 0, 0});
+    crowd.SetDestination(b, {-20, 0, 0});
+    float closest = 100.0f;
+    Run(10.0f, [&] { closest = std::min(closest, Flat(crowd.position(a), crowd.position(b))); });
+    EXPECT_GT(closest, 0.8f);  // two half-metre radii, allowing a little squeeze
+    EXPECT_LT(crowd.remainingDistance(a), 0.05f);
+    EXPECT_LT(crowd.remainingDistance(b), 0.05f);
+}
+
+TEST_F(CrowdOnIslands, AgentTurnsTowardItsWayAtItsAngularSpeed) {
+    NavAgentParams p;
+    p.angularSpeed = 90.0f;
+    const int id = crowd.Add(p, {-15, 0, 0}, 0.0f);  // facing +z
+    crowd.SetDestination(id, {-5, 0, 0});            // the way is +x
+    float last = crowd.yaw(id);
+    Run(2.0f, [&] {
+        EXPECT_LE(std::abs(math::DeltaAngle(last, crowd.yaw(id))), 90.0f * kDt + 1e-3f);
+        last = crowd.yaw(id);
+    });
+    EXPECT_NEAR(crowd.yaw(id), 90.0f, 2.0f);
+}
+
+TEST_F(CrowdOnIslands, AgentOffTheMeshWaitsForGroundToAppear) {
+    const Vec3 far{40, 0, 0};
+    const int id = crowd.Add({}, far);
+    EXPECT_FALSE(crowd.isOnNavMesh(id));
+    EXPECT_FALSE(crowd.SetDestination(id, {45, 0, 0}));
+    Run(1.0f);
+    EXPECT_EQ(crowd.position(id), far);
+    EXPECT_EQ(crowd.remainingDistance(id), 0.0f);
+
+    world.mesh.Add(NavGeometry::Box(9, {45, -0.5f, 0}, {16, 1, 8}));
+    Run(4.0f);
+    EXPECT_TRUE(crowd.isOnNavMesh(id));
+    EXPECT_LT(Flat(crowd.position(id), {45, 0, 0}), 0.05f);
+}
+
+TEST_F(CrowdOnIslands, WarpMovesAnAgentAndKeepsItsDestination) {
+    const int id = crowd.Add({}, {-15, 0, 0});
+    crowd.SetDestination(id, {-15, 0, 6});
+    crowd.Warp(id, {12, 0, 0});
+    EXPECT_NEAR(crowd.position(id).x, 12.0f, 1e-3f);
+    EXPECT_EQ(crowd.pathStatus(id), NavPathStatus::Partial);  // now across the gap
+    crowd.ResetPath(id);
+    EXPECT_EQ(crowd.remainingDistance(id), 0.0f);
+    EXPECT_FALSE(crowd.hasPath(id));
+}
+
+TEST_F(CrowdOnIslands, CrowdGrowsPastItsFirstSizeKeepingEveryAgent) {
+    std::vector<int> ids;
+    for (int i = 0; i < 100; ++i) {
+        ids.push_back(crowd.Add({}, {-20.0f + (i % 10) * 1.5f, 0, -8.0f + (i / 10) * 1.5f}));
+        crowd.SetDestination(ids.back(), {-12, 0, 0});
+    }
+    EXPECT_EQ(crowd.count(), 100);
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_TRUE(crowd.isOnNavMesh(ids[i]));
+        EXPECT_TRUE(crowd.hasPath(ids[i]));
+        EXPECT_NEAR(crowd.position(ids[i]).x, -20.0f + (i % 10) * 1.5f, 1e-3f);
+    }
+    crowd.Remove(ids[5]);
+    EXPECT_FALSE(crowd.Contains(ids[5]));
+    EXPECT_EQ(crowd.count(), 99);
+    Run(1.0f);
+}

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/log/Log.h"
+#include "platform/reflect/EventList.h"
+#include "platform/scene/SceneTestTypes.h"
+#include "platform/sceneio/SceneLoader.h"
+#include "platform/sceneio/Settings.h"
+
+using namespace ember;
+using namespace ember::test;
+
+namespace {
+
+class Caller : public Behaviour {
+    EMBER_COMPONENT(Caller)
+public:
+    EventList onPoke;
+    std::vector<float> weights;
+    Ref<GameObject> spawn;
+};
+EMBER_DEFINE_TYPE(Caller)
+void Caller::Reflect(Reflector<Caller>& r) {
+    r.Field("onPoke", &Caller::onPoke).Field("weights", &Caller::weights).Field("spawn", &Caller::spawn);
+}
+
+struct SceneLoaderTest : ::testing::Test {
+    World world;
+    LogCapture log;
+    void SetUp() override {
+        std::string error;
+        auto settings = Settings::Load(EMBER_SOURCE_DIR "/data/settings.json", error);
+        ASSERT_TRUE(settings) << error;
+        Settings::SetActive(*settings);
+        setenv("EMBER_DATA", EMBER_SOURCE_DIR "/tests/fixtures", 1);
+        Recorder::StaticType();
+        Caller::StaticType();
+        Journal().clear();
+    }
+    void TearDown() override { unsetenv("EMBER_DATA"); }
+    bool Load(const std::string& text, std::string& error) {
+        return SceneLoader::LoadSceneText(world, text, "scene.json", error);
+    }
+};
+
+TEST_F(SceneLoaderTest, BuildsObjectsResolvesReferencesAndBindsEvents) {
+    std::string error;
+    ASSERT_TRUE(Load(R"({"objects": [
+        {"name": "A", "id": "a", "position": [1, 2, 3], "layer": "Ground",
+         "components": [{"type": "Recorder", "label": "a"}]},
+        {"name": "B", "active": false, "components": [
+            {"type": "Caller", "weights": [0.5, 2],
+             "onPoke": [{"target": "#a", "component": "Recorder", "method": "Ping"},
+                        {"target": "A", "component": "Recorder", "method": "Say", "arg": "hi"}],
+             "spawn": {"prefab": "pair"}}]}
+    ]})", error)) << error;
+    GameObject* a = world.Find("A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->transform().position(), Vec3(1, 2, 3));
+    EXPECT_EQ(a->layer(), Settings::Active().LayerIndex("Ground"));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"a.Awake", "a.OnEnable"}));  // B is inactive
+    auto* caller = world.Roots()[1]->GetComponent<Caller>();
+    EXPECT_EQ(caller->weights, (std::vector<float>{0.5f, 2}));
+    caller->onPoke.Invoke();
+    EXPECT_EQ(Journal().back(), "a.Say hi");
+    EXPECT_EQ(Journal()[Journal().size() - 2], "a.Ping");
+
+    ASSERT_TRUE(caller->spawn);
+    EXPECT_TRUE(caller->spawn->IsTemplate());
+    GameObject* clone = world.Instantiate(*caller->spawn);
+    auto* root = clone->GetComponent<Recorder>();
+    GameObject* child = &clone->transform().GetChild(0)->gameObject();
+    EXPECT_EQ(root->buddy.Get(), child);
+    EXPECT_EQ(child->GetComponent<Recorder>()->buddy.Get(), clone);
+}
+
+TEST_F(SceneLoaderTest, PrefabInstancesTakeOverridesAndKeepTheirOwnScope) {
+    std::string error;
+    ASSERT_TRUE(Load(R"({"objects": [
+        {"prefab": "pair", "name": "Mine", "position": [0, 1, 0],
+         "overrides": [{"path": "Child", "type": "Recorder", "label": "renamed"}],
+         "add": [{"type": "Caller", "onPoke": [{"target": "Mine/Child", "component": "Recorder", "method": "Ping"}]}]}
+    ]})", error)) << error;
+    GameObject* mine = world.Find("Mine");
+    ASSERT_NE(mine, nullptr);
+    GameObject* child = world.Find("Mine/Child");
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->GetComponent<Recorder>()->label, "renamed");
+    EXPECT_EQ(mine->GetComponent<Recorder>()->buddy.Get(), child);
+    mine->GetComponent<Caller>()->onPoke.Invoke();
+    EXPECT_EQ(Journal().back(), "renamed.Ping");
+}
+
+TEST_F(SceneLoaderTest, BadScenesGiveOneLineNamingWhereAndCreateNothing) {
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* expected;  // the error must contain this
+    };
+    const Case cases[] = {
+        {"unknown type", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+         "scene.json: A: unknown component type \"Nope\""},
+        {"unknown field", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Recorder", "lable": "x"}]}]}]})",
+         "scene.json: A/B: Recorder.lable: unknown field"},
+        {"wrong value kind", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "label": 3}]}]})",
+         "scene.json: A: Recorder.label: expected a string, got an integer"},
+        {"wrong kind in a list", R"({"objects": [{"name": "A", "components": [{"type": "Caller", "weights": [1, "x"]}]}]})",
+         "scene.json: A: Caller.weights: [1] expected a number, got a string"},
+        {"dangling reference", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "buddy": "Ghost"}]}]})",
+         "scene.json: A: Recorder.buddy: reference \"Ghost\" names no object"},
+        {"reference without the component", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "buddyRecorder": "B"}]}, {"name": "B"}]})",
+         "scene.json: A: Recorder.buddyRecorder: \"B\" has no Recorder"},
+        {"missing prefab", R"({"objects": [{"prefab": "missing"}]})", "prefab \"missing\": "},
+        {"bad field inside a prefab", R"({"objects": [{"prefab": "broken"}]})",
+         "broken.json: Broken: Recorder.label: expected a string"},
+        {"prefab containing itself", R"({"objects": [{"prefab": "loop"}]})", "prefab \"loop\" contains itself"},
+        {"unbound method", R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}, {"type": "Caller", "onPoke": [{"target": "A", "component": "Recorder", "method": "Dance"}]}]}]})",
+         "Caller.onPoke: binding 0: Recorder has no method Dance"},
+        {"missing argument", R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}, {"type": "Caller", "onPoke": [{"target": "A", "component": "Recorder", "method": "Say"}]}]}]})",
+         "binding 0: Say needs a string argument"},
+        {"unknown layer", R"({"objects": [{"name": "A", "layer": "Lava"}]})", "scene.json: A: unknown layer \"Lava\""},
+        {"malformed JSON", R"({"objects": [{"name": "A",]})", "scene.json: malformed JSON: parse error at line 1"},
+        {"duplicate id", R"({"objects": [{"name": "A", "id": "x"}, {"name": "B", "id": "x"}]})", "scene.json: B: duplicate id \"x\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        EXPECT_FALSE(Load(c.text, error));
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+        EXPECT_TRUE(world.Roots().empty());
+    }
+}
+
+}  // namespace
