@@ -16,7 +16,7 @@ struct BodyDesc {
     float angularDrag = 0.05f;  // angular damping, per second
     float friction = 0.6f;
     float restitution = 0.0f;
-    Vec3 position{0};           // the body's object, not its centre of mass
+    Vec3 position{0};  // the body's object, not its centre of mass
     Quat rotation{1, 0, 0, 0};
 };
 

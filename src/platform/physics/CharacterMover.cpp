@@ -77,7 +77,10 @@ CharacterMover::LegResult CharacterMover::Slide(Vec3& centre, Vec3 delta, Leg le
         const float len = glm::length(remaining);
         if (len < kTiny) break;
         const Vec3 dir = remaining / len;
-        auto hit = world.Sweep(centre, centre + remaining);
+        // Look a skin's width further than the move, so that a move ending right at a surface
+        // still keeps its distance from it.
+        const float probe = len + s.skinWidth;
+        auto hit = world.Sweep(centre, centre + dir * probe);
         if (!hit) {
             centre += remaining;
             result.travelled += len;
@@ -86,7 +89,7 @@ CharacterMover::LegResult CharacterMover::Slide(Vec3& centre, Vec3 delta, Leg le
         // Stop short of the surface so that a skin's width stays between it and the capsule.
         const Vec3 n = hit->normal;
         const float into = std::max(-glm::dot(dir, n), 0.2f);
-        const float safe = std::max(0.0f, len * hit->fraction - s.skinWidth / into);
+        const float safe = std::clamp(probe * hit->fraction - s.skinWidth / into, 0.0f, len);
         centre += dir * safe;
         result.travelled += safe;
 
@@ -103,6 +106,7 @@ CharacterMover::LegResult CharacterMover::Slide(Vec3& centre, Vec3 delta, Leg le
             result.contact = hit->point;
             break;
         }
+        if (safe >= len) break;  // the whole move was made; the surface is just ahead
         if (leg == Leg::Up) break;
 
         Vec3 plane = n;

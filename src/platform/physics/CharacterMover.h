@@ -14,7 +14,7 @@ namespace ember {
 // step offset above the feet; otherwise (the edge of something too tall) the move is made
 // again without stepping.
 class CharacterMover {
-public:
+  public:
     struct Settings {
         float stepOffset = 0.3f;
         float slopeLimit = 45.0f;  // degrees
@@ -26,7 +26,7 @@ public:
     static CollisionFlags Move(Vec3& centre, Vec3 displacement, const Settings& settings,
                                const MoverCollision& world);
 
-private:
+  private:
     enum class Leg { Up, Side, Down };
     struct LegResult {
         float travelled = 0;

@@ -14,6 +14,8 @@ enum CollisionFlags : std::uint8_t {
 inline CollisionFlags operator|(CollisionFlags a, CollisionFlags b) {
     return CollisionFlags(std::uint8_t(a) | std::uint8_t(b));
 }
-inline CollisionFlags& operator|=(CollisionFlags& a, CollisionFlags b) { return a = a | b; }
+inline CollisionFlags& operator|=(CollisionFlags& a, CollisionFlags b) {
+    return a = a | b;
+}
 
 }  // namespace ember

@@ -8,9 +8,9 @@ namespace ember {
 // What a character mover needs to know about the solid world around its capsule. Positions are
 // the capsule's centre; the capsule itself is fixed by whoever implements this.
 class MoverCollision {
-public:
+  public:
     struct Hit {
-        float fraction = 1;  // of the way from `from` to `to` where the capsule first touches
+        float fraction = 1;    // of the way from `from` to `to` where the capsule first touches
         Vec3 normal{0, 1, 0};  // of the surface touched, pointing back at the capsule
         Vec3 point{0};         // where it is touched
     };

@@ -36,7 +36,8 @@ void PhysicsDebugView::Outline(const ScaledShape& s, Rgba8 color, std::vector<Ph
         case ShapeType::Box: {
             Vec3 corner[8];
             for (int i = 0; i < 8; ++i) {
-                Vec3 local((i & 1) ? s.halfExtents.x : -s.halfExtents.x, (i & 2) ? s.halfExtents.y : -s.halfExtents.y,
+                Vec3 local((i & 1) ? s.halfExtents.x : -s.halfExtents.x,
+                           (i & 2) ? s.halfExtents.y : -s.halfExtents.y,
                            (i & 4) ? s.halfExtents.z : -s.halfExtents.z);
                 corner[i] = s.center + s.rotation * local;
             }
@@ -48,8 +49,8 @@ void PhysicsDebugView::Outline(const ScaledShape& s, Rgba8 color, std::vector<Ph
         }
         case ShapeType::Sphere:
             for (int i = 0; i < 3; ++i)
-                Arc(s.center, Axis(s.rotation, i), Axis(s.rotation, (i + 1) % 3), s.radius, 0, kTwoPi, kCircleSegments,
-                    color, out);
+                Arc(s.center, Axis(s.rotation, i), Axis(s.rotation, (i + 1) % 3), s.radius, 0, kTwoPi,
+                    kCircleSegments, color, out);
             break;
         case ShapeType::Capsule: {
             Vec3 axis = Axis(s.rotation, s.axis);
@@ -58,7 +59,8 @@ void PhysicsDebugView::Outline(const ScaledShape& s, Rgba8 color, std::vector<Ph
             Vec3 top = s.SegmentEnd(), bottom = s.SegmentStart();
             Arc(top, u, v, s.radius, 0, kTwoPi, kCircleSegments, color, out);
             Arc(bottom, u, v, s.radius, 0, kTwoPi, kCircleSegments, color, out);
-            for (Vec3 side : {u, -u, v, -v}) out.push_back({bottom + side * s.radius, top + side * s.radius, color});
+            for (Vec3 side : {u, -u, v, -v})
+                out.push_back({bottom + side * s.radius, top + side * s.radius, color});
             // Half circles over each cap, in the two planes through the axis.
             const float half = math::kPi;
             Arc(top, u, axis, s.radius, 0, half, kCircleSegments / 2, color, out);

@@ -14,7 +14,7 @@ class PhysicsSpace;
 // Colours tell what a collider is: trigger, static, dynamic (dimmer when asleep), kinematic or
 // a character mover.
 class PhysicsDebugView {
-public:
+  public:
     static constexpr Rgba8 kTrigger{255, 210, 60, 255};
     static constexpr Rgba8 kStatic{120, 200, 120, 255};
     static constexpr Rgba8 kDynamic{90, 160, 255, 255};

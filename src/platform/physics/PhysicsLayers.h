@@ -2,18 +2,17 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json_fwd.hpp>
-
 namespace ember {
 
+struct Settings;
+
 // The 32 physics layers: their names and which pairs of layers interact. Layers interact
-// unless the collision matrix says otherwise; layer 0 is "Default" until the data renames it.
+// unless the collision matrix says otherwise; layer 0 is "Default" until renamed.
 class PhysicsLayers {
-public:
+  public:
     static constexpr int kCount = 32;
 
     PhysicsLayers();
@@ -32,15 +31,12 @@ public:
     void SetName(int layer, std::string name);
     void SetCollides(int a, int b, bool collides);
 
-    // Reads the "layers" section of the settings:
-    //   { "names": { "Default": 0, "Ground": 6, ... }, "ignore": [["Player", "DeadAnimal"], ...] }
-    // On bad data returns nothing and sets `error` to a message naming `where` and the entry.
-    static std::optional<PhysicsLayers> FromJson(const nlohmann::json& section, std::string_view where,
-                                                 std::string& error);
+    // The layers and collision matrix of the project settings (data/settings.json).
+    static PhysicsLayers FromSettings(const Settings& settings);
 
     bool operator==(const PhysicsLayers&) const = default;
 
-private:
+  private:
     std::array<std::string, kCount> names_;
     std::array<std::uint32_t, kCount> matrix_;
 };

@@ -11,6 +11,7 @@
 #include "platform/log/Log.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/ScaledShape.h"
+#include "platform/physics/ShapeOverlap.h"
 #include "platform/physics/TriggerTracker.h"
 
 // Two Bullet worlds share the work. The dynamics world holds what the solver needs: solid
@@ -26,20 +27,36 @@ namespace {
 constexpr std::uint32_t kNone = 0xffffffffu;
 constexpr float kBoxMargin = 0.04f;
 
-btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
-Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
-btTransform Frame(Vec3 position, Quat rotation) { return btTransform(ToBt(glm::normalize(rotation)), ToBt(position)); }
-btTransform ShapeFrame(const ScaledShape& s) { return Frame(s.center, s.rotation); }
+btVector3 ToBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+Vec3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Quat FromBt(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
+btTransform Frame(Vec3 position, Quat rotation) {
+    return btTransform(ToBt(glm::normalize(rotation)), ToBt(position));
+}
+btTransform ShapeFrame(const ScaledShape& s) {
+    return Frame(s.center, s.rotation);
+}
 
 bool SameDimensions(const ScaledShape& a, const ScaledShape& b) {
     return a.type == b.type && a.halfExtents == b.halfExtents && a.radius == b.radius &&
            a.halfSegment == b.halfSegment && a.axis == b.axis;
 }
 
-bool NearlySame(Vec3 a, Vec3 b) { return glm::length(a - b) < 1e-5f; }
-bool NearlySame(Quat a, Quat b) { return std::fabs(glm::dot(a, b)) > 1.0f - 1e-7f; }
+bool NearlySame(Vec3 a, Vec3 b) {
+    return glm::length(a - b) < 1e-5f;
+}
+bool NearlySame(Quat a, Quat b) {
+    return std::fabs(glm::dot(a, b)) > 1.0f - 1e-7f;
+}
 
 float SmallestSize(const ScaledShape& s) {
     if (s.type == ShapeType::Box) return std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z});
@@ -68,12 +85,28 @@ std::unique_ptr<btConvexShape> MakeShape(const ScaledShape& s, bool forSolver) {
 }
 
 // Exact overlap (touching counts) of two convex shapes.
-bool ShapesTouch(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
+bool ShapesTouch(const btConvexShape* a, const btTransform& ta, const btConvexShape* b,
+                 const btTransform& tb) {
     btGjkEpaSolver2::sResults r;
     btVector3 guess = ta.getOrigin() - tb.getOrigin();
     if (guess.fuzzyZero()) guess = btVector3(1, 0, 0);
-    if (btGjkEpaSolver2::Distance(a, ta, b, tb, guess, r)) return r.distance <= a->getMargin() + b->getMargin();
+    if (btGjkEpaSolver2::Distance(a, ta, b, tb, guess, r))
+        return r.distance <= a->getMargin() + b->getMargin();
     return true;  // the cores overlap
+}
+
+// The closed forms first; Bullet's convex test for the rest.
+bool PlacedShapesTouch(const ScaledShape& sa, const btConvexShape* a, const btTransform& ta,
+                       const ScaledShape& sb, const btConvexShape* b, const btTransform& tb) {
+    switch (ShapeOverlap::Test(sa, sb)) {
+        case ShapeOverlap::Result::Apart:
+            return false;
+        case ShapeOverlap::Result::Touching:
+            return true;
+        case ShapeOverlap::Result::Unknown:
+            break;
+    }
+    return ShapesTouch(a, ta, b, tb);
 }
 
 // Kinematic bodies are driven through their motion state: Bullet reads the target at the start
@@ -153,7 +186,8 @@ struct PhysicsSpace::Impl {
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
             auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
             auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
-            return impl->TriggerEligible(*impl->colliders[o0->getUserIndex()], *impl->colliders[o1->getUserIndex()]);
+            return impl->TriggerEligible(*impl->colliders[o0->getUserIndex()],
+                                         *impl->colliders[o1->getUserIndex()]);
         }
     };
 
@@ -236,9 +270,7 @@ struct PhysicsSpace::Impl {
     std::uint32_t SlotOf(const ColliderRec& c) const {
         return static_cast<std::uint32_t>(c.spaceObject->getUserIndex());
     }
-    bool IsRigid(std::uint32_t body) const {
-        return body != kNone && bodies[body]->type != BodyType::Mover;
-    }
+    bool IsRigid(std::uint32_t body) const { return body != kNone && bodies[body]->type != BodyType::Mover; }
 
     // ---- trigger rules
 
@@ -336,7 +368,8 @@ struct PhysicsSpace::Impl {
                                                  : btCollisionObject::CF_STATIC_OBJECT);
         if (moving) c.solverObject->setActivationState(DISABLE_DEACTIVATION);
         c.solverObject->setFriction(0.6f);
-        dynamics.addCollisionObject(c.solverObject.get(), int(1u << c.layer), int(layers.CollisionMask(c.layer)));
+        dynamics.addCollisionObject(c.solverObject.get(), int(1u << c.layer),
+                                    int(layers.CollisionMask(c.layer)));
         c.inSolver = true;
     }
 
@@ -394,13 +427,14 @@ struct PhysicsSpace::Impl {
         btTransform frame = BodyFrame(b);
         btTransform toBody = frame.inverse();
         auto compound = std::make_unique<btCompoundShape>(false, int(solids.size()));
-        for (ColliderRec* c : solids) compound->addChildShape(toBody * ShapeFrame(c->world), c->solverShape.get());
+        for (ColliderRec* c : solids)
+            compound->addChildShape(toBody * ShapeFrame(c->world), c->solverShape.get());
         btRigidBody& rigid = *b.rigid;
         rigid.setCollisionShape(compound.get());
         b.compound = std::move(compound);
 
-        int flags = rigid.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
-                                                 btCollisionObject::CF_STATIC_OBJECT);
+        int flags = rigid.getCollisionFlags() &
+                    ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
         if (b.type == BodyType::Dynamic) {
             float mass = std::max(b.mass, 1e-4f);
             btVector3 inertia(0.1f * mass, 0.1f * mass, 0.1f * mass);
@@ -604,13 +638,20 @@ struct PhysicsSpace::Impl {
     struct Candidates : btBroadphaseAabbCallback {
         std::vector<std::uint32_t> slots;
         bool process(const btBroadphaseProxy* proxy) override {
-            slots.push_back(std::uint32_t(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserIndex()));
+            slots.push_back(
+                std::uint32_t(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserIndex()));
             return true;
         }
     };
 
-    std::vector<std::uint32_t> Overlapping(const btConvexShape& shape, const btTransform& t, std::uint32_t mask,
+    std::vector<std::uint32_t> Overlapping(const ScaledShape& placed, std::uint32_t mask,
                                            QueryTriggers triggers, bool firstOnly) {
+        std::unique_ptr<btConvexShape> shape = MakeShape(placed, false);
+        return Overlapping(placed, *shape, ShapeFrame(placed), mask, triggers, firstOnly);
+    }
+    std::vector<std::uint32_t> Overlapping(const ScaledShape& placed, const btConvexShape& shape,
+                                           const btTransform& t, std::uint32_t mask, QueryTriggers triggers,
+                                           bool firstOnly) {
         btVector3 lo, hi;
         shape.getAabb(t, lo, hi);
         Candidates found;
@@ -621,12 +662,15 @@ struct PhysicsSpace::Impl {
             if (!(mask >> c.layer & 1u)) continue;
             if (c.trigger && triggers == QueryTriggers::Ignore) continue;
             if (!TestAabbAgainstAabb2(lo, hi, c.lo, c.hi)) continue;
-            if (!ShapesTouch(&shape, t, c.spaceShape.get(), c.spaceObject->getWorldTransform())) continue;
+            if (!PlacedShapesTouch(placed, &shape, t, c.world, c.spaceShape.get(),
+                                   c.spaceObject->getWorldTransform()))
+                continue;
             hits.push_back(s);
             if (firstOnly) break;
         }
-        std::sort(hits.begin(), hits.end(),
-                  [this](std::uint32_t a, std::uint32_t b) { return colliders[a]->serial < colliders[b]->serial; });
+        std::sort(hits.begin(), hits.end(), [this](std::uint32_t a, std::uint32_t b) {
+            return colliders[a]->serial < colliders[b]->serial;
+        });
         return hits;
     }
 
@@ -650,7 +694,8 @@ struct PhysicsSpace::Impl {
             const ColliderRec& b = *colliders[s1];
             if (!TriggerEligible(a, b)) continue;
             if (!TestAabbAgainstAabb2(a.lo, a.hi, b.lo, b.hi)) continue;
-            if (!ShapesTouch(a.spaceShape.get(), o0->getWorldTransform(), b.spaceShape.get(), o1->getWorldTransform()))
+            if (!PlacedShapesTouch(a.world, a.spaceShape.get(), o0->getWorldTransform(), b.world,
+                                   b.spaceShape.get(), o1->getWorldTransform()))
                 continue;
             if (a.serial < b.serial)
                 touching.push_back({a.serial, b.serial, IdOf(s0), IdOf(s1)});
@@ -659,7 +704,7 @@ struct PhysicsSpace::Impl {
         }
     }
 
-    void Step(float dt) {
+    void Simulate(float dt) {
         dynamics.stepSimulation(dt, 0, dt);
         for (auto& bp : bodies) {
             BodyRec& b = *bp;
@@ -673,6 +718,9 @@ struct PhysicsSpace::Impl {
             b.rotation = q;
             CarryColliders(b);
         }
+    }
+
+    void UpdateTriggers() {
         std::vector<TriggerTracker::Overlap> touching;
         CollectTouching(touching);
         Deliver(tracker.Update(std::move(touching)));
@@ -682,7 +730,7 @@ struct PhysicsSpace::Impl {
 // The mover's view of the world: solid colliders it bumps into are enabled, not triggers, not
 // its own, and on a layer its own layer interacts with.
 class PhysicsSpace::Impl::MoverWorld final : public MoverCollision {
-public:
+  public:
     MoverWorld(Impl& impl, const Impl::MoverRec& mover)
         : impl_(impl),
           capsule_(static_cast<const btConvexShape*>(impl.colliders[mover.collider]->spaceShape.get())),
@@ -704,7 +752,8 @@ public:
                 auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
                 return world->Blocks(std::uint32_t(o->getUserIndex()));
             }
-            btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+            btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                                     bool normalInWorldSpace) override {
                 btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                                  : r.m_hitCollisionObject->getWorldTransform().getBasis() *
                                                        r.m_hitNormalLocal;
@@ -738,8 +787,8 @@ public:
             btGjkEpaSolver2::sResults r;
             btVector3 guess = t.getOrigin() - c.spaceObject->getWorldTransform().getOrigin();
             if (guess.fuzzyZero()) guess = btVector3(0, 1, 0);
-            if (!btGjkEpaSolver2::Penetration(capsule_, t, c.spaceShape.get(), c.spaceObject->getWorldTransform(), guess,
-                                              r))
+            if (!btGjkEpaSolver2::Penetration(capsule_, t, c.spaceShape.get(),
+                                              c.spaceObject->getWorldTransform(), guess, r))
                 continue;
             btVector3 push = r.witnesses[1] - r.witnesses[0];
             if (push.length2() > best.length2()) best = push;
@@ -749,7 +798,7 @@ public:
         return FromBt(best * ((len + 1e-4f) / len));
     }
 
-private:
+  private:
     Impl& impl_;
     const btConvexShape* capsule_;
     std::uint32_t ownBody_;
@@ -768,7 +817,9 @@ void PhysicsSpace::SetGravity(Vec3 gravity) {
             b->rigid->setGravity(btVector3(0, 0, 0));
 }
 
-Vec3 PhysicsSpace::Gravity() const { return FromBt(impl_->dynamics.getGravity()); }
+Vec3 PhysicsSpace::Gravity() const {
+    return FromBt(impl_->dynamics.getGravity());
+}
 
 void PhysicsSpace::SetLayers(const PhysicsLayers& layers) {
     Impl& m = *impl_;
@@ -784,9 +835,13 @@ void PhysicsSpace::SetLayers(const PhysicsLayers& layers) {
     m.EndIneligiblePairs(live);
 }
 
-const PhysicsLayers& PhysicsSpace::Layers() const { return impl_->layers; }
+const PhysicsLayers& PhysicsSpace::Layers() const {
+    return impl_->layers;
+}
 
-void PhysicsSpace::SetTriggerListener(TriggerListener listener) { impl_->listener = std::move(listener); }
+void PhysicsSpace::SetTriggerListener(TriggerListener listener) {
+    impl_->listener = std::move(listener);
+}
 
 // ---- colliders
 
@@ -805,7 +860,9 @@ void PhysicsSpace::DestroyCollider(ColliderId id) {
     m.DestroyCollider(id);
 }
 
-bool PhysicsSpace::IsAlive(ColliderId id) const { return impl_->Find(id) != nullptr; }
+bool PhysicsSpace::IsAlive(ColliderId id) const {
+    return impl_->Find(id) != nullptr;
+}
 
 void PhysicsSpace::SetColliderShape(ColliderId id, const ColliderShape& shape) {
     Impl& m = *impl_;
@@ -911,9 +968,15 @@ std::optional<ColliderInfo> PhysicsSpace::Collider(ColliderId id) const {
         const Impl::BodyRec& b = *m.bodies[c->body];
         info.body = m.BodyIdOf(c->body);
         info.bodyType = b.type;
-        info.sleeping = b.rigid && b.type == BodyType::Dynamic && b.rigid->getActivationState() == ISLAND_SLEEPING;
+        info.sleeping =
+            b.rigid && b.type == BodyType::Dynamic && b.rigid->getActivationState() == ISLAND_SLEEPING;
     }
     return info;
+}
+
+std::uint64_t PhysicsSpace::UserData(ColliderId id) const {
+    const Impl::ColliderRec* c = impl_->Find(id);
+    return c ? c->userData : 0;
 }
 
 void PhysicsSpace::ForEachCollider(const std::function<void(const ColliderInfo&)>& visit) const {
@@ -921,8 +984,9 @@ void PhysicsSpace::ForEachCollider(const std::function<void(const ColliderInfo&)
     std::vector<std::uint32_t> order;
     for (std::uint32_t s = 0; s < m.colliders.size(); ++s)
         if (m.colliders[s]->alive) order.push_back(s);
-    std::sort(order.begin(), order.end(),
-              [&m](std::uint32_t a, std::uint32_t b) { return m.colliders[a]->serial < m.colliders[b]->serial; });
+    std::sort(order.begin(), order.end(), [&m](std::uint32_t a, std::uint32_t b) {
+        return m.colliders[a]->serial < m.colliders[b]->serial;
+    });
     for (std::uint32_t s : order)
         if (auto info = Collider(m.IdOf(s))) visit(*info);
 }
@@ -949,7 +1013,9 @@ void PhysicsSpace::DestroyBody(BodyId id) {
     m.DestroyBody(id.index);
 }
 
-bool PhysicsSpace::IsAlive(BodyId id) const { return impl_->Find(id) != nullptr; }
+bool PhysicsSpace::IsAlive(BodyId id) const {
+    return impl_->Find(id) != nullptr;
+}
 
 void PhysicsSpace::SetBodyKinematic(BodyId id, bool kinematic) {
     Impl& m = *impl_;
@@ -1034,10 +1100,18 @@ void PhysicsSpace::AddForce(BodyId id, Vec3 force, ForceMode mode) {
     r.activate(true);
     float mass = std::max(b->mass, 1e-4f);
     switch (mode) {
-        case ForceMode::Force: r.applyCentralForce(ToBt(force)); break;
-        case ForceMode::Acceleration: r.applyCentralForce(ToBt(force * mass)); break;
-        case ForceMode::Impulse: r.applyCentralImpulse(ToBt(force)); break;
-        case ForceMode::VelocityChange: r.setLinearVelocity(r.getLinearVelocity() + ToBt(force)); break;
+        case ForceMode::Force:
+            r.applyCentralForce(ToBt(force));
+            break;
+        case ForceMode::Acceleration:
+            r.applyCentralForce(ToBt(force * mass));
+            break;
+        case ForceMode::Impulse:
+            r.applyCentralImpulse(ToBt(force));
+            break;
+        case ForceMode::VelocityChange:
+            r.setLinearVelocity(r.getLinearVelocity() + ToBt(force));
+            break;
     }
 }
 
@@ -1104,7 +1178,9 @@ void PhysicsSpace::DestroyMover(MoverId id) {
     m.DestroyBody(body);
 }
 
-bool PhysicsSpace::IsAlive(MoverId id) const { return impl_->Find(id) != nullptr; }
+bool PhysicsSpace::IsAlive(MoverId id) const {
+    return impl_->Find(id) != nullptr;
+}
 
 ColliderId PhysicsSpace::MoverCollider(MoverId id) const {
     const Impl::MoverRec* mover = impl_->Find(id);
@@ -1167,7 +1243,8 @@ void PhysicsSpace::SetMoverStepOffset(MoverId id, float stepOffset) {
 }
 
 void PhysicsSpace::SetMoverSlopeLimit(MoverId id, float degrees) {
-    if (Impl::MoverRec* mover = impl_->Find(id)) mover->settings.slopeLimit = std::clamp(degrees, 0.0f, 90.0f);
+    if (Impl::MoverRec* mover = impl_->Find(id))
+        mover->settings.slopeLimit = std::clamp(degrees, 0.0f, 90.0f);
 }
 
 void PhysicsSpace::SetMoverSkinWidth(MoverId id, float skinWidth) {
@@ -1187,46 +1264,76 @@ CollisionFlags PhysicsSpace::LastMoveFlags(MoverId id) const {
 // ---- stepping
 
 void PhysicsSpace::Step(float dt) {
+    Simulate(dt);
+    UpdateTriggers();
+}
+
+void PhysicsSpace::Simulate(float dt) {
     Impl& m = *impl_;
     if (m.stepping) {
         Log::Error("Physics step requested from inside a trigger call; ignored");
         return;
     }
-    if (!(dt > 0)) return;
+    if (dt > 0) m.Simulate(dt);
+}
+
+void PhysicsSpace::UpdateTriggers() {
+    Impl& m = *impl_;
+    if (m.stepping) {
+        Log::Error("Physics step requested from inside a trigger call; ignored");
+        return;
+    }
     m.stepping = true;
-    m.Step(dt);
+    m.UpdateTriggers();
     m.stepping = false;
 }
 
 // ---- queries
 
-bool PhysicsSpace::CheckBox(Vec3 center, Vec3 halfExtents, Quat rotation, std::uint32_t layerMask,
-                            QueryTriggers triggers) const {
-    btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), Vec3(1e-4f))));
-    box.setMargin(0);
-    return !impl_->Overlapping(box, Frame(center, rotation), layerMask, triggers, true).empty();
+namespace {
+
+ScaledShape QueryBox(Vec3 center, Vec3 halfExtents, Quat rotation) {
+    ScaledShape s;
+    s.type = ShapeType::Box;
+    s.center = center;
+    s.rotation = glm::normalize(rotation);
+    s.halfExtents = glm::max(glm::abs(halfExtents), Vec3(1e-4f));
+    return s;
 }
 
-bool PhysicsSpace::CheckSphere(Vec3 center, float radius, std::uint32_t layerMask, QueryTriggers triggers) const {
-    btSphereShape sphere(std::max(std::fabs(radius), 1e-4f));
-    return !impl_->Overlapping(sphere, Frame(center, Quat(1, 0, 0, 0)), layerMask, triggers, true).empty();
+ScaledShape QuerySphere(Vec3 center, float radius) {
+    ScaledShape s;
+    s.type = ShapeType::Sphere;
+    s.center = center;
+    s.radius = std::max(std::fabs(radius), 1e-4f);
+    return s;
+}
+
+}  // namespace
+
+bool PhysicsSpace::CheckBox(Vec3 center, Vec3 halfExtents, Quat rotation, std::uint32_t layerMask,
+                            QueryTriggers triggers) const {
+    return !impl_->Overlapping(QueryBox(center, halfExtents, rotation), layerMask, triggers, true).empty();
+}
+
+bool PhysicsSpace::CheckSphere(Vec3 center, float radius, std::uint32_t layerMask,
+                               QueryTriggers triggers) const {
+    return !impl_->Overlapping(QuerySphere(center, radius), layerMask, triggers, true).empty();
 }
 
 std::vector<ColliderId> PhysicsSpace::OverlapSphere(Vec3 center, float radius, std::uint32_t layerMask,
                                                     QueryTriggers triggers) const {
-    btSphereShape sphere(std::max(std::fabs(radius), 1e-4f));
-    return impl_->ToIds(impl_->Overlapping(sphere, Frame(center, Quat(1, 0, 0, 0)), layerMask, triggers, false));
+    return impl_->ToIds(impl_->Overlapping(QuerySphere(center, radius), layerMask, triggers, false));
 }
 
 std::vector<ColliderId> PhysicsSpace::OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation,
                                                  std::uint32_t layerMask, QueryTriggers triggers) const {
-    btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), Vec3(1e-4f))));
-    box.setMargin(0);
-    return impl_->ToIds(impl_->Overlapping(box, Frame(center, rotation), layerMask, triggers, false));
+    return impl_->ToIds(
+        impl_->Overlapping(QueryBox(center, halfExtents, rotation), layerMask, triggers, false));
 }
 
-std::optional<RaycastHit> PhysicsSpace::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
-                                                std::uint32_t layerMask, QueryTriggers triggers) const {
+std::optional<RayHit> PhysicsSpace::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                            std::uint32_t layerMask, QueryTriggers triggers) const {
     float len = glm::length(direction);
     if (!(len > 1e-9f) || !(maxDistance > 0)) return std::nullopt;
     maxDistance = std::min(maxDistance, 1e6f);
@@ -1248,7 +1355,7 @@ std::optional<RaycastHit> PhysicsSpace::Raycast(Vec3 origin, Vec3 direction, flo
     cb.triggers = triggers;
     impl_->space.rayTest(from, to, cb);
     if (!cb.hasHit()) return std::nullopt;
-    RaycastHit hit;
+    RayHit hit;
     hit.collider = impl_->IdOf(std::uint32_t(cb.m_collisionObject->getUserIndex()));
     hit.point = FromBt(cb.m_hitPointWorld);
     hit.normal = cb.m_hitNormalWorld.length2() > 0 ? FromBt(cb.m_hitNormalWorld.normalized()) : Vec3(0);
@@ -1256,7 +1363,11 @@ std::optional<RaycastHit> PhysicsSpace::Raycast(Vec3 origin, Vec3 direction, flo
     return hit;
 }
 
-std::size_t PhysicsSpace::TriggerPairCount() const { return impl_->tracker.PairCount(); }
-std::size_t PhysicsSpace::ColliderCount() const { return impl_->liveColliders; }
+std::size_t PhysicsSpace::TriggerPairCount() const {
+    return impl_->tracker.PairCount();
+}
+std::size_t PhysicsSpace::ColliderCount() const {
+    return impl_->liveColliders;
+}
 
 }  // namespace ember

@@ -15,7 +15,7 @@
 #include "platform/physics/PhysicsHandle.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/QueryTriggers.h"
-#include "platform/physics/RaycastHit.h"
+#include "platform/physics/RayHit.h"
 #include "platform/physics/TriggerEvent.h"
 
 namespace ember {
@@ -34,7 +34,7 @@ namespace ember {
 //
 // Every call taking a handle of something already destroyed does nothing.
 class PhysicsSpace {
-public:
+  public:
     using TriggerListener = std::function<void(const TriggerEvent&)>;
 
     PhysicsSpace();
@@ -60,6 +60,7 @@ public:
     // Hands the collider to a body (it then moves with it), or back to the world with none.
     void AttachCollider(ColliderId id, BodyId body);
     std::optional<ColliderInfo> Collider(ColliderId id) const;
+    std::uint64_t UserData(ColliderId id) const;  // 0 for a collider that is gone
     // Every live collider, oldest first.
     void ForEachCollider(const std::function<void(const ColliderInfo&)>& visit) const;
 
@@ -108,8 +109,11 @@ public:
     bool IsGrounded(MoverId id) const;
     CollisionFlags LastMoveFlags(MoverId id) const;
 
-    // One fixed step: bodies move, then the trigger calls of the step are made.
+    // One fixed step: Simulate, then UpdateTriggers. The two halves are there for a caller that
+    // wants to write moved bodies back to its objects before the trigger calls are made.
     void Step(float dt);
+    void Simulate(float dt);
+    void UpdateTriggers();
 
     // Queries against colliders whose layer is in `layerMask`.
     bool CheckBox(Vec3 center, Vec3 halfExtents, Quat rotation, std::uint32_t layerMask,
@@ -122,13 +126,13 @@ public:
     std::vector<ColliderId> OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, std::uint32_t layerMask,
                                        QueryTriggers triggers = QueryTriggers::Ignore) const;
     // Nearest hit within maxDistance along direction (need not be normalised).
-    std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
-                                      QueryTriggers triggers = QueryTriggers::Ignore) const;
+    std::optional<RayHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
+                                  QueryTriggers triggers = QueryTriggers::Ignore) const;
 
     std::size_t TriggerPairCount() const;
     std::size_t ColliderCount() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -1,11 +1,13 @@
 #pragma once
 #include "platform/math/Math.h"
-#include "platform/physics/PhysicsHandle.h"
 
 namespace ember {
 
+class Collider;
+
+// What Physics::Raycast found.
 struct RaycastHit {
-    ColliderId collider;
+    Collider* collider = nullptr;
     Vec3 point{0};
     Vec3 normal{0};
     float distance = 0;

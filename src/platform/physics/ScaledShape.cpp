@@ -64,10 +64,13 @@ Vec3 ScaledShape::SegmentEnd() const {
 float ScaledShape::Volume() const {
     constexpr float kPi = 3.14159265358979f;
     switch (type) {
-        case ShapeType::Box: return 8.0f * halfExtents.x * halfExtents.y * halfExtents.z;
-        case ShapeType::Sphere: return 4.0f / 3.0f * kPi * radius * radius * radius;
+        case ShapeType::Box:
+            return 8.0f * halfExtents.x * halfExtents.y * halfExtents.z;
+        case ShapeType::Sphere:
+            return 4.0f / 3.0f * kPi * radius * radius * radius;
         case ShapeType::Capsule:
-            return kPi * radius * radius * (2.0f * halfSegment) + 4.0f / 3.0f * kPi * radius * radius * radius;
+            return kPi * radius * radius * (2.0f * halfSegment) +
+                   4.0f / 3.0f * kPi * radius * radius * radius;
     }
     return 0;
 }

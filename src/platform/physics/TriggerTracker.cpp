@@ -15,7 +15,8 @@ bool KeyLess(const T& x, std::uint64_t a, std::uint64_t b) {
 
 std::vector<TriggerTracker::Call> TriggerTracker::Update(std::vector<Overlap> touching) {
     std::sort(touching.begin(), touching.end(), [](const Overlap& x, const Overlap& y) {
-        return x.firstSerial < y.firstSerial || (x.firstSerial == y.firstSerial && x.secondSerial < y.secondSerial);
+        return x.firstSerial < y.firstSerial ||
+               (x.firstSerial == y.firstSerial && x.secondSerial < y.secondSerial);
     });
     std::vector<Call> exits, enters, stays;
     std::vector<Pair> next;

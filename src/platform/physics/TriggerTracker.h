@@ -11,7 +11,7 @@ namespace ember {
 // fixed step owes. It guarantees Exit exactly once for every Enter: a pair ended by a removal
 // while its calls are being made gets its Exit at once and none of its remaining calls.
 class TriggerTracker {
-public:
+  public:
     // A touching pair; serials are creation numbers and first is the older collider.
     struct Overlap {
         std::uint64_t firstSerial = 0;
@@ -38,7 +38,7 @@ public:
 
     std::size_t PairCount() const { return pairs_.size(); }
 
-private:
+  private:
     enum class State { Pending, Entered, Exiting };
     struct Pair {
         std::uint64_t a = 0, b = 0;

@@ -22,7 +22,8 @@ float OffSurface(const ScaledShape& s, Vec3 p) {
             return std::fabs(glm::length(local) - s.radius);
         case ShapeType::Capsule: {
             Vec3 a = s.SegmentStart(), b = s.SegmentEnd();
-            float t = glm::clamp(glm::dot(p - a, b - a) / std::max(glm::dot(b - a, b - a), 1e-12f), 0.0f, 1.0f);
+            float t =
+                glm::clamp(glm::dot(p - a, b - a) / std::max(glm::dot(b - a, b - a), 1e-12f), 0.0f, 1.0f);
             return std::fabs(glm::length(p - (a + t * (b - a))) - s.radius);
         }
     }
@@ -43,10 +44,23 @@ TEST(PhysicsDebugView, OutlinesLieOnTheShapesAndAreColouredByKind) {
     };
     const Quat turned = math::FromEuler({20, 30, 40});
     const Case cases[] = {
-        {ColliderShape::Box({1, 2, 3}, {0, 1, 0}), {{1, 2, 3}, turned, {2, 1, 1}}, false, false, 12,
+        {ColliderShape::Box({1, 2, 3}, {0, 1, 0}),
+         {{1, 2, 3}, turned, {2, 1, 1}},
+         false,
+         false,
+         12,
          PhysicsDebugView::kStatic},
-        {ColliderShape::Sphere(0.5f), {{-4, 0, 0}, turned, {1, 3, 1}}, true, false, 72, PhysicsDebugView::kTrigger},
-        {ColliderShape::Capsule(0.3f, 2, 2), {{0, 0, 6}, turned, {1, 1, 1}}, false, true, 100,
+        {ColliderShape::Sphere(0.5f),
+         {{-4, 0, 0}, turned, {1, 3, 1}},
+         true,
+         false,
+         72,
+         PhysicsDebugView::kTrigger},
+        {ColliderShape::Capsule(0.3f, 2, 2),
+         {{0, 0, 6}, turned, {1, 1, 1}},
+         false,
+         true,
+         100,
          PhysicsDebugView::kKinematic},
     };
     for (const auto& c : cases) {
@@ -73,7 +87,8 @@ TEST(PhysicsDebugView, OutlinesLieOnTheShapesAndAreColouredByKind) {
             if (world.type == ShapeType::Box) {  // an edge, not a diagonal
                 float len = glm::length(l.to - l.from);
                 Vec3 e = world.halfExtents * 2.0f;
-                EXPECT_TRUE(std::fabs(len - e.x) < 1e-4f || std::fabs(len - e.y) < 1e-4f || std::fabs(len - e.z) < 1e-4f);
+                EXPECT_TRUE(std::fabs(len - e.x) < 1e-4f || std::fabs(len - e.y) < 1e-4f ||
+                            std::fabs(len - e.z) < 1e-4f);
             }
         }
         space.SetColliderEnabled(id, false);  // disabled colliders are not drawn

@@ -58,7 +58,8 @@ struct Walker {
         return scene.space.CheckBox(centre, {0.2f, 0.2f, 0.2f}, Quat(1, 0, 0, 0), kGroundMask);
     }
     void Frame(Vec3 walk) {
-        if (glm::length(walk) > 0 && GroundAhead(math::Normalized(walk))) scene.space.Move(scene.mover, walk * kFrame);
+        if (glm::length(walk) > 0 && GroundAhead(math::Normalized(walk)))
+            scene.space.Move(scene.mover, walk * kFrame);
         grounded = scene.space.CheckSphere(scene.Feet(), 0.4f, kGroundMask);
         if (grounded && velocityY < 0) velocityY = -1;
         velocityY += -9.81f * kFrame;

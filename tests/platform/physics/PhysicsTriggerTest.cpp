@@ -33,7 +33,9 @@ struct TriggerScene {
             if (i != kGhostLayer) layers.SetCollides(kGhostLayer, i, false);
         space.SetLayers(layers);
         space.SetTriggerListener([this](const TriggerEvent& e) {
-            const char* phase = e.phase == TriggerPhase::Enter ? "Enter" : e.phase == TriggerPhase::Stay ? "Stay" : "Exit";
+            const char* phase = e.phase == TriggerPhase::Enter  ? "Enter"
+                                : e.phase == TriggerPhase::Stay ? "Stay"
+                                                                : "Exit";
             log.push_back(std::string(phase) + " " + names[e.first] + "/" + names[e.second]);
         });
         zone = Static("zone", ColliderShape::Box({2, 2, 2}), {0, 0, 0}, true);
@@ -290,7 +292,9 @@ TEST(PhysicsTriggers, HandlersEndingPairsMidStep) {
     ColliderId c = s.OnBody("c", b, ColliderShape::Box({0.5f, 0.5f, 0.5f}));
     bool destroyC = true, destroyZone = false;
     s.space.SetTriggerListener([&](const TriggerEvent& e) {
-        const char* phase = e.phase == TriggerPhase::Enter ? "Enter" : e.phase == TriggerPhase::Stay ? "Stay" : "Exit";
+        const char* phase = e.phase == TriggerPhase::Enter  ? "Enter"
+                            : e.phase == TriggerPhase::Stay ? "Stay"
+                                                            : "Exit";
         s.log.push_back(std::string(phase) + " " + s.names[e.first] + "/" + s.names[e.second]);
         if (destroyC && e.second == a && e.phase == TriggerPhase::Enter) {
             destroyC = false;
@@ -334,7 +338,8 @@ TEST(PhysicsTriggers, RandomLifeKeepsEveryPairBalanced) {
     s.space.SetTriggerListener([&](const TriggerEvent& e) {
         auto key = std::make_pair(e.first, e.second);
         int& state = open[key];
-        if (!s.space.IsAlive(e.first) || !s.space.IsAlive(e.second)) faults.push_back("call for a dead collider");
+        if (!s.space.IsAlive(e.first) || !s.space.IsAlive(e.second))
+            faults.push_back("call for a dead collider");
         if (e.phase == TriggerPhase::Enter && state != 0) faults.push_back("second Enter");
         if (e.phase != TriggerPhase::Enter && state != 1) faults.push_back("Stay or Exit without Enter");
         state = e.phase == TriggerPhase::Exit ? 0 : 1;
@@ -353,34 +358,53 @@ TEST(PhysicsTriggers, RandomLifeKeepsEveryPairBalanced) {
         visitors.push_back(v);
     };
     for (int i = 0; i < 6; ++i) addVisitor();
-    for (int i = 0; i < 3; ++i) zones.push_back(s.Static("z", ColliderShape::Sphere(1), {coord(rng), 0, coord(rng)}, true));
+    for (int i = 0; i < 3; ++i)
+        zones.push_back(s.Static("z", ColliderShape::Sphere(1), {coord(rng), 0, coord(rng)}, true));
 
     for (int step = 0; step < 600; ++step) {
         Visitor& v = visitors[rng() % visitors.size()];
         switch (rng() % 9) {
-            case 0: case 1: case 2:
-                if (v.mover) s.space.Move(v.mover, {coord(rng) * 0.3f, 0, coord(rng) * 0.3f});
-                else if (s.space.IsAlive(v.body)) s.space.SetBodyPose(v.body, {coord(rng), 0, coord(rng)}, kNoTurn);
+            case 0:
+            case 1:
+            case 2:
+                if (v.mover)
+                    s.space.Move(v.mover, {coord(rng) * 0.3f, 0, coord(rng) * 0.3f});
+                else if (s.space.IsAlive(v.body))
+                    s.space.SetBodyPose(v.body, {coord(rng), 0, coord(rng)}, kNoTurn);
                 break;
-            case 3: s.space.SetColliderEnabled(v.collider, rng() % 2 == 0); break;
-            case 4: s.space.SetColliderLayer(v.collider, rng() % 2 ? kGhostLayer : kSolidLayer); break;
-            case 5: s.space.SetColliderTrigger(zones[rng() % zones.size()], rng() % 3 != 0); break;
+            case 3:
+                s.space.SetColliderEnabled(v.collider, rng() % 2 == 0);
+                break;
+            case 4:
+                s.space.SetColliderLayer(v.collider, rng() % 2 ? kGhostLayer : kSolidLayer);
+                break;
+            case 5:
+                s.space.SetColliderTrigger(zones[rng() % zones.size()], rng() % 3 != 0);
+                break;
             case 6:
-                if (v.mover) s.space.DestroyMover(v.mover);
-                else if (rng() % 2) s.space.DestroyBody(v.body);
-                else s.space.DestroyCollider(v.collider);
+                if (v.mover)
+                    s.space.DestroyMover(v.mover);
+                else if (rng() % 2)
+                    s.space.DestroyBody(v.body);
+                else
+                    s.space.DestroyCollider(v.collider);
                 v = visitors.back();
                 visitors.pop_back();
                 addVisitor();
                 break;
-            case 7: s.space.SetColliderEnabled(zones[rng() % zones.size()], rng() % 4 != 0); break;
-            case 8: break;
+            case 7:
+                s.space.SetColliderEnabled(zones[rng() % zones.size()], rng() % 4 != 0);
+                break;
+            case 8:
+                break;
         }
         s.space.Step(kStep);
     }
     for (auto& v : visitors) {
-        if (v.mover) s.space.DestroyMover(v.mover);
-        else s.space.DestroyCollider(v.collider);
+        if (v.mover)
+            s.space.DestroyMover(v.mover);
+        else
+            s.space.DestroyCollider(v.collider);
     }
     EXPECT_TRUE(faults.empty()) << faults.front();
     int stillOpen = 0;

@@ -49,7 +49,13 @@ TEST(PhysicsQueries, OverlapTestsHonourMaskAndTriggers) {
         {"sphere just touching", false, {0, 0.4f, 0}, {0.4f, 0, 0}, kGroundMask, ignore, true},
         {"box ahead over the slab", true, {1.8f, -0.1f, 0}, {0.3f, 0.3f, 0.3f}, kGroundMask, ignore, true},
         {"box ahead past the edge", true, {2.35f, -0.1f, 0}, {0.3f, 0.3f, 0.3f}, kGroundMask, ignore, false},
-        {"box reaching the edge corner", true, {2.29f, 0.29f, 0}, {0.3f, 0.3f, 0.3f}, kGroundMask, ignore, true},
+        {"box reaching the edge corner",
+         true,
+         {2.29f, 0.29f, 0},
+         {0.3f, 0.3f, 0.3f},
+         kGroundMask,
+         ignore,
+         true},
         {"wall not in the mask", true, {-3, 1, 0}, {0.2f, 0.2f, 0.2f}, kGroundMask, ignore, false},
         {"wall in the mask", true, {-3, 1, 0}, {0.2f, 0.2f, 0.2f}, kGroundMask | kWallMask, ignore, true},
         {"trigger pad ignored by default", false, {6, 0.5f, 0}, {0.2f, 0, 0}, kGroundMask, ignore, false},
@@ -78,9 +84,11 @@ TEST(PhysicsQueries, ScaledAndTurnedShapes) {
         bool hit;
     };
     const Case cases[] = {
-        {along * 1.9f, true},     {along * 2.1f, false},   {across * 0.45f, true}, {across * 0.55f, false},
+        {along * 1.9f, true},      {along * 2.1f, false},
+        {across * 0.45f, true},    {across * 0.55f, false},
         {{10, 0, 3 + 1.4f}, true}, {{10, 0, 3 + 1.6f}, false},  // centre offset scaled too: (0,0,3)
-        {{21.9f, 0, 0}, true},     {{22.1f, 0, 0}, false},   {{20, 0.6f, 0}, false},
+        {{21.9f, 0, 0}, true},     {{22.1f, 0, 0}, false},
+        {{20, 0.6f, 0}, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(space.CheckSphere(c.point, 0.01f, ~0u), c.hit)
@@ -98,7 +106,8 @@ TEST(PhysicsQueries, OverlapSphereListsOldestFirst) {
     ColliderId off = Add(space, ColliderShape::Sphere(1), {0, 1, 0}, 0);
     space.SetColliderEnabled(off, false);
 
-    EXPECT_EQ(space.OverlapSphere({0, 0, 0}, 1, ~0u, QueryTriggers::Collide), (std::vector<ColliderId>{a, b, c}));
+    EXPECT_EQ(space.OverlapSphere({0, 0, 0}, 1, ~0u, QueryTriggers::Collide),
+              (std::vector<ColliderId>{a, b, c}));
     EXPECT_EQ(space.OverlapSphere({0, 0, 0}, 1, ~0u), (std::vector<ColliderId>{a, c}));
     EXPECT_EQ(space.OverlapBox({1.3f, 0, 0}, {0.1f, 0.1f, 0.1f}, kNoTurn, ~0u, QueryTriggers::Collide),
               (std::vector<ColliderId>{b}));
