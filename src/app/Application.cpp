@@ -6,9 +6,14 @@
 #include <nlohmann/json.hpp>
 
 #include "app/TypeCatalog.h"
+#ifdef EMBER_HAS_WINDOW
+#include "app/WindowFrontEnd.h"
+#endif
+#include "platform/audio/AudioSystem.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/input/Keyboard.h"
 #include "platform/log/Log.h"
+#include "platform/report/RunSummary.h"
 #include "platform/storage/PersistentStore.h"
 #include "platform/scene/World.h"
 #include "platform/sceneio/SceneLoader.h"
@@ -36,6 +41,7 @@ bool Application::Setup(std::string& error) {
     PersistentStore::SetActive(std::make_unique<PersistentStore>(savePath));
     Analytics::Reset();
 
+    AudioSystem::SetAudible(!options_.headless);
     world_ = std::make_unique<World>(options_.seed);
     world_->clock().fixedDeltaTime = settings->fixedDeltaTime;
     world_->clock().maximumDeltaTime = settings->maximumDeltaTime;
@@ -109,8 +115,12 @@ int Application::RunHeadless() {
 }
 
 int Application::RunWindow() {
-    std::fprintf(stderr, "emberwood: the window front end is not available yet; run with --headless\n");
+#ifdef EMBER_HAS_WINDOW
+    return WindowFrontEnd(*world_, options_).Run([this] { return Done(); });
+#else
+    std::fprintf(stderr, "emberwood: this build has no window front end; run with --headless\n");
     return 2;
+#endif
 }
 
 void Application::PrintSummary() const {
@@ -119,6 +129,7 @@ void Application::PrintSummary() const {
                         {"seconds", std::round(c.time * 1000.0) / 1000.0},
                         {"scene", world_->activeSceneIndex()},
                         {"stateHash", world_->StateHash()}};
+    RunSummary::Fill(j);
     std::printf("%s\n", j.dump().c_str());
 }
 

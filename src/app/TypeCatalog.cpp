@@ -1,9 +1,17 @@
 #include "app/TypeCatalog.h"
 
+#include "analytics/RegisterAnalyticsTypes.h"
 #include "app/demo/DemoLamp.h"
 #include "app/demo/DemoMetronome.h"
+#include "core/RegisterCoreTypes.h"
+#include "feedback/RegisterFeedbackTypes.h"
+#include "platform/anim/RegisterAnimTypes.h"
 #include "platform/audio/RegisterAudioTypes.h"
+#include "platform/camera/RegisterCameraTypes.h"
 #include "platform/nav/RegisterNavTypes.h"
+#include "platform/render/RegisterRenderTypes.h"
+#include "platform/ui/RegisterUiTypes.h"
+#include "player/RegisterPlayerTypes.h"
 
 namespace ember {
 
@@ -12,6 +20,14 @@ void RegisterAllTypes() {
     DemoMetronome::StaticType();
     RegisterAudioTypes();
     RegisterNavTypes();
+    RegisterRenderTypes();
+    RegisterAnimTypes();
+    RegisterCameraTypes();
+    RegisterUiTypes();
+    emberwood::RegisterCoreTypes();
+    emberwood::RegisterPlayerTypes();
+    emberwood::RegisterFeedbackTypes();
+    emberwood::RegisterAnalyticsTypes();
 }
 
 }  // namespace ember

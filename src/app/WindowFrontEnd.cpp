@@ -1,0 +1,108 @@
+#include "app/WindowFrontEnd.h"
+
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "app/PointerRouting.h"
+#include "platform/input/Keyboard.h"
+#include "platform/log/Log.h"
+#include "platform/render/RenderFrame.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/gl/Renderer.h"
+#include "platform/render/gl/Screenshot.h"
+#include "platform/render/gl/Window.h"
+#include "platform/scene/World.h"
+
+namespace ember {
+
+int WindowFrontEnd::Run(const std::function<bool()>& done) {
+    std::string error;
+    WindowOptions windowOptions;
+    auto window = Window::Create(windowOptions, error);
+    if (!window) {
+        std::fprintf(stderr,
+                     "emberwood: cannot open the game window: %s\n"
+                     "  without a display, run under Xvfb:  xvfb-run -s '-screen 0 1080x1920x24' ./build/emberwood\n"
+                     "  or headless:                        ./build/emberwood --headless --seconds 60 --summary\n",
+                     error.c_str());
+        return 1;
+    }
+    Renderer renderer;
+    if (!renderer.Initialise(error)) {
+        std::fprintf(stderr, "emberwood: the renderer could not start: %s\n", error.c_str());
+        return 1;
+    }
+
+    RenderSystem& render = world_.System<RenderSystem>();
+    bool wantShot = !options_.screenshot.empty();
+    int shotFrame = options_.frames.value_or(30);
+    bool shotWritten = false;
+    world_.renderHook = [&] {
+        RenderFrame frame;
+        render.BuildFrame(frame, window->Width(), window->Height());
+        renderer.Render(frame, window->DrawableWidth(), window->DrawableHeight());
+        if (wantShot && !shotWritten && world_.clock().frameCount >= shotFrame) {
+            std::string err;
+            if (Screenshot::WritePng(Screenshot::Capture(window->DrawableWidth(), window->DrawableHeight()),
+                                     options_.screenshot, err)) {
+                Log::Info("screenshot written to " + options_.screenshot);
+            } else {
+                Log::Error(err);
+            }
+            shotWritten = true;
+        }
+    };
+
+    float scaleBeforeFocusLoss = world_.clock().timeScale;
+    bool paused = false;
+    std::vector<InputEvent> events;
+    auto last = std::chrono::steady_clock::now();
+    bool quit = false;
+    while (!quit && !done() && !(wantShot && shotWritten)) {
+        Keyboard::BeginFrame();
+        events.clear();
+        window->PollEvents(events);
+        for (const InputEvent& e : events) {
+            switch (e.type) {
+                case InputEventType::Quit: quit = true; break;
+                case InputEventType::KeyDown:
+                    if (e.repeat) break;
+                    if (e.key == Key::Escape) quit = true;
+                    if (e.key == Key::Tab) render.debugView = !render.debugView;
+                    Keyboard::Press(e.key);
+                    break;
+                case InputEventType::KeyUp: Keyboard::Release(e.key); break;
+                case InputEventType::FocusLost:
+                    // A phone pauses the game when it leaves the screen; the window does the same.
+                    if (!paused) scaleBeforeFocusLoss = world_.clock().timeScale;
+                    paused = true;
+                    world_.clock().timeScale = 0;
+                    break;
+                case InputEventType::FocusGained:
+                    if (paused) world_.clock().timeScale = scaleBeforeFocusLoss;
+                    paused = false;
+                    break;
+                default: break;
+            }
+            RoutePointerEvent(world_, e, window->Width(), window->Height());
+        }
+        RouteKeyboardAxes(world_);
+        auto now = std::chrono::steady_clock::now();
+        double delta = std::chrono::duration<double>(now - last).count();
+        last = now;
+        // The screenshot run steps on the fixed frame time, so the picture does not depend on
+        // how fast the machine draws.
+        world_.Step(wantShot ? 1.0 / 60.0 : delta);
+        window->SwapBuffers();
+        if (world_.quitRequested) quit = true;
+    }
+    world_.renderHook = nullptr;
+    if (wantShot && !shotWritten) {
+        Log::Error("the run ended before frame " + std::to_string(shotFrame) + "; no screenshot was written");
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace ember

@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/math/Math.h"
+
+namespace ember {
+
+// One animated property of one object below the animator: keyed values over clip time.
+// Rotations are keyed as Euler angles in degrees and interpolated per angle, so a key pair
+// can swing a limb further than half a turn.
+class AnimationTrack {
+public:
+    enum class Property { Position, Rotation, Scale };
+    enum class Interpolation { Linear, Smooth, Step };
+    struct Key {
+        float time = 0;
+        Vec3 value{0.0f};
+    };
+
+    std::string path;  // child path below the animator's object, "" for the object itself
+    Property property = Property::Position;
+    Interpolation interpolation = Interpolation::Linear;
+    std::vector<Key> keys;  // ascending times
+    int binding = -1;       // index into the controller's bindings
+
+    // The keyed value at `time`; flat before the first key and after the last.
+    Vec3 Sample(float time) const;
+    float EndTime() const { return keys.empty() ? 0.0f : keys.back().time; }
+};
+
+}  // namespace ember

@@ -1,0 +1,45 @@
+#include "platform/anim/AnimatorController.h"
+
+namespace ember {
+
+int AnimatorController::FindParameter(const std::string& parameter) const {
+    auto it = parameterIndex_.find(parameter);
+    return it == parameterIndex_.end() ? -1 : it->second;
+}
+
+int AnimatorController::FindState(const std::string& state) const {
+    auto it = stateIndex_.find(state);
+    return it == stateIndex_.end() ? -1 : it->second;
+}
+
+const AnimationClip* AnimatorController::StateClip(int state) const {
+    if (state < 0 || state >= static_cast<int>(states.size())) return nullptr;
+    int clip = states[state].clip;
+    return clip >= 0 && clip < static_cast<int>(clips.size()) ? &clips[clip] : nullptr;
+}
+
+float AnimatorController::StateLength(int state) const {
+    const AnimationClip* clip = StateClip(state);
+    return clip ? clip->length : 1.0f;
+}
+
+void AnimatorController::Finish() {
+    parameterIndex_.clear();
+    stateIndex_.clear();
+    for (std::size_t i = 0; i < parameters.size(); ++i) parameterIndex_.emplace(parameters[i].name, int(i));
+    for (std::size_t i = 0; i < states.size(); ++i) stateIndex_.emplace(states[i].name, int(i));
+    bindings.clear();
+    for (AnimationClip& clip : clips)
+        for (AnimationTrack& track : clip.tracks) {
+            track.binding = -1;
+            for (std::size_t b = 0; b < bindings.size(); ++b)
+                if (bindings[b].path == track.path && bindings[b].property == track.property)
+                    track.binding = static_cast<int>(b);
+            if (track.binding < 0) {
+                track.binding = static_cast<int>(bindings.size());
+                bindings.push_back({track.path, track.property});
+            }
+        }
+}
+
+}  // namespace ember

@@ -1,0 +1,209 @@
+#include "platform/render/gl/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <optional>
+
+#include "platform/log/Log.h"
+#include "platform/render/PointerTracker.h"
+
+namespace ember {
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    PointerTracker pointers;
+
+    ~Impl() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+static std::optional<Key> TranslateKey(SDL_Keycode code) {
+    if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
+    if (code >= SDLK_0 && code <= SDLK_9)
+        return static_cast<Key>(static_cast<int>(Key::Digit0) + (code - SDLK_0));
+    switch (code) {
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Enter;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        default: return std::nullopt;
+    }
+}
+
+static SDL_Window* OpenWindow(const WindowOptions& o, int samples) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    return SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                            flags);
+}
+
+std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string& error) {
+    if (options.width <= 0 || options.height <= 0) {
+        error = "window size " + std::to_string(options.width) + "x" + std::to_string(options.height) +
+                " is not positive";
+        return nullptr;
+    }
+    // Touches arrive as touches and the mouse as the mouse; no synthesised copies of either.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->window = OpenWindow(options, options.multisamples);
+    if (impl->window) impl->context = SDL_GL_CreateContext(impl->window);
+    if (!impl->context && options.multisamples > 0) {
+        if (impl->window) SDL_DestroyWindow(impl->window);
+        impl->window = OpenWindow(options, 0);
+        if (impl->window) impl->context = SDL_GL_CreateContext(impl->window);
+    }
+    if (!impl->window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (!impl->context) {
+        error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (epoxy_gl_version() < 33) {
+        error = "OpenGL 3.3 is needed, the display offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+                std::to_string(epoxy_gl_version() % 10);
+        return nullptr;
+    }
+    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(impl->window, &w, &h);
+    impl->pointers.SetWindowSize(w, h);
+    return std::unique_ptr<Window>(new Window(std::move(impl)));
+}
+
+Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Window::~Window() = default;
+
+void Window::PollEvents(std::vector<InputEvent>& out) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: {
+                quitRequested_ = true;
+                InputEvent q;
+                q.type = InputEventType::Quit;
+                out.push_back(q);
+                break;
+            }
+            case SDL_WINDOWEVENT: {
+                InputEvent w;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    if (!focused_) break;
+                    focused_ = false;
+                    impl_->pointers.ReleaseAll(out);
+                    w.type = InputEventType::FocusLost;
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    if (focused_) break;
+                    focused_ = true;
+                    w.type = InputEventType::FocusGained;
+                } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    w.type = InputEventType::Resize;
+                    w.width = e.window.data1;
+                    w.height = e.window.data2;
+                    impl_->pointers.SetWindowSize(w.width, w.height);
+                } else {
+                    break;
+                }
+                out.push_back(w);
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                std::optional<Key> key = TranslateKey(e.key.keysym.sym);
+                if (!key) break;
+                InputEvent k;
+                k.type = e.type == SDL_KEYDOWN ? InputEventType::KeyDown : InputEventType::KeyUp;
+                k.key = *key;
+                k.repeat = e.key.repeat != 0;
+                out.push_back(k);
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                impl_->pointers.MouseDown({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, out);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                impl_->pointers.MouseUp({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, out);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                impl_->pointers.MouseMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, out);
+                break;
+            case SDL_FINGERDOWN:
+                impl_->pointers.TouchDown(e.tfinger.fingerId, {e.tfinger.x, e.tfinger.y}, out);
+                break;
+            case SDL_FINGERMOTION:
+                impl_->pointers.TouchMove(e.tfinger.fingerId, {e.tfinger.x, e.tfinger.y}, out);
+                break;
+            case SDL_FINGERUP:
+                impl_->pointers.TouchUp(e.tfinger.fingerId, {e.tfinger.x, e.tfinger.y}, out);
+                break;
+            default: break;
+        }
+    }
+}
+
+void Window::SwapBuffers() { SDL_GL_SwapWindow(impl_->window); }
+
+int Window::Width() const {
+    int w = 0;
+    SDL_GetWindowSize(impl_->window, &w, nullptr);
+    return w;
+}
+
+int Window::Height() const {
+    int h = 0;
+    SDL_GetWindowSize(impl_->window, nullptr, &h);
+    return h;
+}
+
+int Window::DrawableWidth() const {
+    int w = 0;
+    SDL_GL_GetDrawableSize(impl_->window, &w, nullptr);
+    return w;
+}
+
+int Window::DrawableHeight() const {
+    int h = 0;
+    SDL_GL_GetDrawableSize(impl_->window, nullptr, &h);
+    return h;
+}
+
+void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(impl_->window, title.c_str()); }
+
+std::string Window::GpuName() const {
+    const GLubyte* name = glGetString(GL_RENDERER);
+    return name ? reinterpret_cast<const char*>(name) : "unknown";
+}
+
+}  // namespace ember
