@@ -95,6 +95,23 @@ bool ShapesTouch(const btConvexShape* a, const btTransform& ta, const btConvexSh
     return true;  // the cores overlap
 }
 
+// World-space bounds of a placed shape.
+void Bounds(const ScaledShape& s, btVector3& lo, btVector3& hi) {
+    Vec3 reach;
+    Vec3 centre = s.center;
+    if (s.type == ShapeType::Box) {
+        const glm::mat3 m = glm::mat3_cast(s.rotation);
+        for (int i = 0; i < 3; ++i)
+            reach[i] = std::fabs(m[0][i]) * s.halfExtents.x + std::fabs(m[1][i]) * s.halfExtents.y +
+                       std::fabs(m[2][i]) * s.halfExtents.z;
+    } else {
+        const Vec3 half = (s.SegmentEnd() - s.SegmentStart()) * 0.5f;
+        reach = glm::abs(half) + Vec3(s.radius);
+    }
+    lo = ToBt(centre - reach);
+    hi = ToBt(centre + reach);
+}
+
 // The closed forms first; Bullet's convex test for the rest.
 bool PlacedShapesTouch(const ScaledShape& sa, const btConvexShape* a, const btTransform& ta,
                        const ScaledShape& sb, const btConvexShape* b, const btTransform& tb) {
@@ -646,25 +663,25 @@ struct PhysicsSpace::Impl {
 
     std::vector<std::uint32_t> Overlapping(const ScaledShape& placed, std::uint32_t mask,
                                            QueryTriggers triggers, bool firstOnly) {
-        std::unique_ptr<btConvexShape> shape = MakeShape(placed, false);
-        return Overlapping(placed, *shape, ShapeFrame(placed), mask, triggers, firstOnly);
-    }
-    std::vector<std::uint32_t> Overlapping(const ScaledShape& placed, const btConvexShape& shape,
-                                           const btTransform& t, std::uint32_t mask, QueryTriggers triggers,
-                                           bool firstOnly) {
         btVector3 lo, hi;
-        shape.getAabb(t, lo, hi);
+        Bounds(placed, lo, hi);
         Candidates found;
         spaceBroadphase.aabbTest(lo, hi, found);
+        std::unique_ptr<btConvexShape> shape;  // Bullet's form, made only if a closed form is missing
+        const btTransform t = ShapeFrame(placed);
         std::vector<std::uint32_t> hits;
         for (std::uint32_t s : found.slots) {
             const ColliderRec& c = *colliders[s];
             if (!(mask >> c.layer & 1u)) continue;
             if (c.trigger && triggers == QueryTriggers::Ignore) continue;
             if (!TestAabbAgainstAabb2(lo, hi, c.lo, c.hi)) continue;
-            if (!PlacedShapesTouch(placed, &shape, t, c.world, c.spaceShape.get(),
-                                   c.spaceObject->getWorldTransform()))
-                continue;
+            ShapeOverlap::Result r = ShapeOverlap::Test(placed, c.world);
+            if (r == ShapeOverlap::Result::Apart) continue;
+            if (r == ShapeOverlap::Result::Unknown) {
+                if (!shape) shape = MakeShape(placed, false);
+                if (!ShapesTouch(shape.get(), t, c.spaceShape.get(), c.spaceObject->getWorldTransform()))
+                    continue;
+            }
             hits.push_back(s);
             if (firstOnly) break;
         }
