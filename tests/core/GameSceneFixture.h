@@ -1,0 +1,65 @@
+#pragma once
+// The game's own scene (data/scenes/game.json) loaded and through its first frame, with a
+// portrait window and a thumb that drives the HUD's joystick through the UI's pointer input.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "GameWorldFixture.h"
+#include "core/InGamePanel.h"
+#include "core/UIController.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/UiSystem.h"
+
+namespace emberwood::test {
+
+class GameSceneFixture : public GameWorldFixture {
+  protected:
+    static constexpr ember::Vec2 kWindow{540, 960};
+    static constexpr ember::Vec2 kThumbDown{270, 640};  // where the thumb lands, window pixels
+
+    void SetUp() override {
+        unsetenv("EMBER_DATA");
+        GameWorldFixture::SetUp();
+        world = std::make_unique<ember::World>();
+        world->clock().fixedDeltaTime = ember::Settings::Active().fixedDeltaTime;
+        world->SetSceneCount(static_cast<int>(ember::Settings::Active().scenes.size()));
+        world->SetSceneLoader([](ember::World& w, int index) {
+            std::string error;
+            bool ok = ember::SceneLoader::LoadScene(w, ember::DataPath(ember::Settings::Active().scenes[index]), error);
+            EXPECT_TRUE(ok) << error;
+            return ok;
+        });
+        world->System<ember::UiSystem>().SetWindowSize(kWindow);
+        ASSERT_TRUE(world->LoadSceneNow(1));
+        Frames(1);
+    }
+
+    ember::Joystick& Stick() const { return *UIController::instance->inGamePanel->joystick; }
+
+    // Puts the thumb down (once) and drags it so the stick reads (horizontal, vertical).
+    void Hold(float horizontal, float vertical) {
+        ember::UiSystem& ui = world->System<ember::UiSystem>();
+        const ember::Canvas& canvas = *ember::UiLayout::CanvasOf(Stick().gameObject());
+        if (!thumbDown) ui.PointerDown(0, kThumbDown);
+        thumbDown = true;
+        ember::Vec2 origin = ui.WindowToCanvas(canvas, kThumbDown);
+        ember::Vec2 to = origin + ember::Vec2(horizontal, vertical) * Stick().handleRange;
+        ui.PointerMove(0, ui.CanvasToWindow(canvas, to));
+    }
+    void Release() {
+        if (thumbDown) world->System<ember::UiSystem>().PointerUp(0, kThumbDown);
+        thumbDown = false;
+    }
+    // Frames of 1/60 s with the thumb held at (horizontal, vertical).
+    void Walk(float horizontal, float vertical, int frames) {
+        Hold(horizontal, vertical);
+        Frames(frames);
+    }
+
+    bool thumbDown = false;
+};
+
+}  // namespace emberwood::test
