@@ -13,6 +13,7 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/input/Keyboard.h"
 #include "platform/log/Log.h"
+#include "platform/report/RunSummary.h"
 #include "platform/storage/PersistentStore.h"
 #include "platform/scene/World.h"
 #include "platform/sceneio/SceneLoader.h"
@@ -128,6 +129,7 @@ void Application::PrintSummary() const {
                         {"seconds", std::round(c.time * 1000.0) / 1000.0},
                         {"scene", world_->activeSceneIndex()},
                         {"stateHash", world_->StateHash()}};
+    RunSummary::Fill(j);
     std::printf("%s\n", j.dump().c_str());
 }
 

@@ -1,13 +1,18 @@
 #include "app/TypeCatalog.h"
 
+#include "analytics/RegisterAnalyticsTypes.h"
 #include "app/demo/DemoLamp.h"
 #include "app/demo/DemoMetronome.h"
+#include "core/RegisterCoreTypes.h"
+#include "feedback/RegisterFeedbackTypes.h"
 #include "platform/anim/RegisterAnimTypes.h"
 #include "platform/audio/RegisterAudioTypes.h"
 #include "platform/camera/RegisterCameraTypes.h"
 #include "platform/nav/RegisterNavTypes.h"
+#include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/render/RegisterRenderTypes.h"
 #include "platform/ui/RegisterUiTypes.h"
+#include "player/RegisterPlayerTypes.h"
 
 namespace ember {
 
@@ -16,10 +21,15 @@ void RegisterAllTypes() {
     DemoMetronome::StaticType();
     RegisterAudioTypes();
     RegisterNavTypes();
+    RegisterPhysicsTypes();
     RegisterRenderTypes();
     RegisterAnimTypes();
     RegisterCameraTypes();
     RegisterUiTypes();
+    emberwood::RegisterCoreTypes();
+    emberwood::RegisterPlayerTypes();
+    emberwood::RegisterFeedbackTypes();
+    emberwood::RegisterAnalyticsTypes();
 }
 
 }  // namespace ember

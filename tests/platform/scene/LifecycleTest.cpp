@@ -131,4 +131,28 @@ TEST_F(LifecycleTest, WorldPositionStaysWhenReparenting) {
     EXPECT_EQ(child->transform().GetSiblingIndex(), 0);
 }
 
+TEST_F(LifecycleTest, InvokeCallsAReflectedMethodAfterTheDelay) {
+    Recorder* r = Make("x");
+    world.Step(1.0 / 60);
+    Journal().clear();
+    r->Invoke("Ping", 0.5f);
+    world.RunFrames(29, 1.0 / 60);
+    EXPECT_TRUE(Journal().empty());
+    world.RunFrames(1, 1.0 / 60);
+    EXPECT_EQ(Journal(), (Lines{"x.Ping"}));
+}
+
+TEST_F(LifecycleTest, ComponentsAddedAndRemovedAtRunTime) {
+    GameObject* o = world.CreateObject("o");
+    auto* r = o->AddComponent<Recorder>();  // on an active object: handlers at once
+    EXPECT_EQ(Journal(), (Lines{"r.Awake", "r.OnEnable"}));
+    Ref<Recorder> ref(r);
+    world.Destroy(r);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(o->GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(Lines(Journal().end() - 2, Journal().end()), (Lines{"r.OnDisable", "r.OnDestroy"}));
+    world.Step(0.02);
+    EXPECT_EQ(o->Components().size(), 0u);
+}
+
 }  // namespace

@@ -133,4 +133,21 @@ TEST_F(SceneLoaderTest, BadScenesGiveOneLineNamingWhereAndCreateNothing) {
     }
 }
 
+TEST_F(SceneLoaderTest, SceneLoadCreatesEverythingBeforeAnyHandlerThenStartsBeforeTheFirstUpdate) {
+    std::string error;
+    ASSERT_TRUE(Load(R"({"objects": [
+        {"name": "A", "components": [{"type": "Recorder", "label": "a", "buddyRecorder": "B/C", "logUpdates": true}]},
+        {"name": "B", "components": [{"type": "Recorder", "label": "b"}],
+         "children": [{"name": "C", "components": [{"type": "Recorder", "label": "c", "enabled": false}]}]}
+    ]})", error)) << error;
+    // Awake and OnEnable in file order, parents before children; a disabled behaviour awakes only.
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "c.Awake"}));
+    auto* a = world.Find("A")->GetComponent<Recorder>();
+    EXPECT_EQ(a->buddyRecorder->label, "c");  // references were resolved before any handler ran
+    Journal().clear();
+    world.Step(1.0 / 60);
+    EXPECT_EQ(std::vector<std::string>(Journal().begin(), Journal().begin() + 3),
+              (std::vector<std::string>{"a.Start", "b.Start", "a.Update"}));
+}
+
 }  // namespace

@@ -1,0 +1,42 @@
+#include "core/GameController.h"
+
+#include "core/GameManager.h"
+#include "core/SaveSystemManager.h"
+#include "platform/log/Log.h"
+
+namespace emberwood {
+
+GameController* GameController::instance = nullptr;
+
+EMBER_DEFINE_TYPE(GameController)
+void GameController::Reflect(ember::Reflector<GameController>& r) {
+    r.Field("levelIndex", &GameController::levelIndex);
+}
+
+GameController::~GameController() {
+    if (instance == this) instance = nullptr;
+}
+
+void GameController::Awake() {
+    instance = this;
+}
+
+void GameController::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void GameController::Start() {
+    SetUpGame();
+    levelIndex = SaveSystemManager::LoadField("levelIndex", levelIndex);
+}
+
+void GameController::SetUpGame() {
+    if (!GameManager::instance) {
+        ember::Log::Error(
+            "GameController: no GameManager in the scene; money and resources are not restored");
+        return;
+    }
+    GameManager::instance->resourcesManager.SetUpResourcesSave();
+}
+
+}  // namespace emberwood

@@ -1,2 +1,0 @@
-// Placeholder translation unit until the game's own types land.
-namespace emberwood {}

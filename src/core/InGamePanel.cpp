@@ -1,0 +1,82 @@
+#include "core/InGamePanel.h"
+
+#include <string>
+
+#include "core/GameManager.h"
+#include "core/NumberText.h"
+#include "platform/log/Log.h"
+#include "platform/tween/TweenService.h"
+
+namespace emberwood {
+
+namespace {
+
+float MaxCapacity() {
+    return GameManager::instance ? GameManager::instance->resourcesManager.maxCapacity : 0.0f;
+}
+
+std::string CountOfCapacity(int count) {
+    return std::to_string(count) + " / " + ShortestDecimal(MaxCapacity());
+}
+
+}  // namespace
+
+EMBER_DEFINE_TYPE(InGamePanel)
+void InGamePanel::Reflect(ember::Reflector<InGamePanel>& r) {
+    r.Field("joystick", &InGamePanel::joystick)
+        .Field("money_MaterialHudBox", &InGamePanel::money_MaterialHudBox)
+        .Field("resource_MaterialHudBoxList", &InGamePanel::resource_MaterialHudBoxList)
+        .Method("UpdateMoneyCountTxt", &InGamePanel::UpdateMoneyCountTxt)
+        .Method("UpdateMaxCapacityText", &InGamePanel::UpdateMaxCapacityText);
+}
+
+void InGamePanel::UpdateMoneyCountTxt(int _value) {
+    MaterialHudBox* box = money_MaterialHudBox.Get();
+    ember::Text* label = box ? box->countTxt.Get() : nullptr;
+    if (!label) {
+        ember::Log::Error("InGamePanel: the money counter has no label");
+        return;
+    }
+    label->SetText(std::to_string(_value));
+    ember::GameObject& labelObject = label->gameObject();
+    if (!ember::IsTweening(labelObject))
+        ember::Tweens().PunchScale(labelObject, ember::Vec3(0.2f), 0.2f, 10, 1);
+}
+
+ember::Text* InGamePanel::ResourceLabel(int resourceIndex, ember::GameObject** box) {
+    if (resourceIndex < 0 || resourceIndex >= static_cast<int>(resource_MaterialHudBoxList.size())) {
+        ember::Log::Error("InGamePanel: no resource counter with index " + std::to_string(resourceIndex) +
+                          " (the HUD has " + std::to_string(resource_MaterialHudBoxList.size()) + ")");
+        return nullptr;
+    }
+    MaterialHudBox* hud = resource_MaterialHudBoxList[resourceIndex].Get();
+    ember::Text* label = hud ? hud->countTxt.Get() : nullptr;
+    if (!label) {
+        ember::Log::Error("InGamePanel: resource counter " + std::to_string(resourceIndex) + " has no label");
+        return nullptr;
+    }
+    *box = &hud->gameObject();
+    return label;
+}
+
+void InGamePanel::UpdateResourceCountTxt(int _value, int resourceIndex) {
+    ember::GameObject* box = nullptr;
+    ember::Text* label = ResourceLabel(resourceIndex, &box);
+    if (!label) return;
+    if (_value <= 0) {
+        box->SetActive(false);
+        return;
+    }
+    box->SetActive(true);
+    label->SetText(CountOfCapacity(_value));
+}
+
+void InGamePanel::UpdateMaxCapacityText() {
+    ember::GameObject* box = nullptr;
+    ember::Text* label = ResourceLabel(0, &box);
+    if (!label) return;
+    const int rawMeat = GameManager::instance ? GameManager::instance->resourcesManager.ResourceCount(0) : 0;
+    label->SetText(CountOfCapacity(rawMeat));
+}
+
+}  // namespace emberwood

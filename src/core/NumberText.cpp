@@ -1,0 +1,13 @@
+#include "core/NumberText.h"
+
+#include <charconv>
+
+namespace emberwood {
+
+std::string ShortestDecimal(float value) {
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+}  // namespace emberwood

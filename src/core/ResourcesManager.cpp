@@ -1,0 +1,61 @@
+#include "core/ResourcesManager.h"
+
+#include <string>
+
+#include "core/SaveSystemManager.h"
+#include "core/UIController.h"
+#include "platform/log/Log.h"
+
+namespace emberwood {
+
+namespace {
+
+// The HUD, when the scene has one.
+InGamePanel* Hud() {
+    return UIController::instance ? UIController::instance->inGamePanel.Get() : nullptr;
+}
+
+}  // namespace
+
+EMBER_DEFINE_TYPE(ResourcesManager)
+void ResourcesManager::Reflect(ember::Reflector<ResourcesManager>& r) {
+    r.Field("moneyCount", &ResourcesManager::moneyCount)
+        .Field("maxCapacity", &ResourcesManager::maxCapacity)
+        .Field("helperCapacity", &ResourcesManager::helperCapacity)
+        .Field("resourcesList", &ResourcesManager::resourcesList);
+}
+
+void ResourcesManager::UpdateMoneyCount(int value) {
+    moneyCount += value;
+    if (InGamePanel* hud = Hud()) hud->UpdateMoneyCountTxt(moneyCount);
+    SaveSystemManager::SaveField("moneyCount", moneyCount);
+}
+
+void ResourcesManager::UpdateResourceCount(int value, int resourceIndex) {
+    if (resourceIndex < 0 || resourceIndex >= static_cast<int>(resourcesList.size())) {
+        ember::Log::Error("ResourcesManager: no resource with index " + std::to_string(resourceIndex) +
+                          " (the list has " + std::to_string(resourcesList.size()) + ")");
+        return;
+    }
+    resourcesList[resourceIndex].resourceCount += value;
+    if (InGamePanel* hud = Hud())
+        hud->UpdateResourceCountTxt(resourcesList[resourceIndex].resourceCount, resourceIndex);
+}
+
+void ResourcesManager::SetUpResourcesSave() {
+    InGamePanel* hud = Hud();
+    moneyCount = SaveSystemManager::LoadField("moneyCount", moneyCount);
+    if (hud) hud->UpdateMoneyCountTxt(moneyCount);
+    for (std::size_t i = 0; i < resourcesList.size(); ++i) {
+        ResourceStat& stat = resourcesList[i];
+        stat.resourceCount = SaveSystemManager::LoadField(stat.resourceName, stat.resourceCount);
+        if (hud) hud->UpdateResourceCountTxt(stat.resourceCount, static_cast<int>(i));
+    }
+}
+
+int ResourcesManager::ResourceCount(int resourceIndex) const {
+    if (resourceIndex < 0 || resourceIndex >= static_cast<int>(resourcesList.size())) return 0;
+    return resourcesList[resourceIndex].resourceCount;
+}
+
+}  // namespace emberwood

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace emberwood {
+
+// Makes the player's types known to the scene loader.
+void RegisterPlayerTypes();
+
+}  // namespace emberwood

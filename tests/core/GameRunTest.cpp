@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/Application.h"
+#include "platform/TempDir.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/log/Log.h"
+#include "platform/storage/PersistentStore.h"
+
+using namespace ember;
+
+namespace {
+
+class GameRun : public ::testing::Test {
+  protected:
+    void SetUp() override { unsetenv("EMBER_DATA"); }
+    void TearDown() override {
+        Analytics::Reset();
+        PersistentStore::SetActive(nullptr);
+    }
+    // Runs the game headless and returns the summary line it prints.
+    nlohmann::json Run(RunOptions o, int expectedCode = 0) {
+        o.headless = true;
+        o.summary = true;
+        testing::internal::CaptureStdout();
+        int code = Application(o).Run();
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(code, expectedCode);
+        std::istringstream lines(out);
+        std::string last;
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty() && line[0] == '{') last = line;
+        nlohmann::json summary = nlohmann::json::parse(last, nullptr, false);
+        EXPECT_FALSE(summary.is_discarded()) << out;
+        return summary;
+    }
+    static std::vector<std::string> DesignIds(const std::string& analyticsFile) {
+        std::istringstream in(TempDir::Read(analyticsFile));
+        std::vector<std::string> ids;
+        for (std::string line; std::getline(in, line);) {
+            nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+            if (!j.is_discarded() && j.value("event", "") == "DesignEvent") ids.push_back(j.value("id", ""));
+        }
+        return ids;
+    }
+    LogCapture log;
+    TempDir dir;
+};
+
+TEST_F(GameRun, AFreshRunStartsPlayLoadsTheGameAndReportsPlayTime) {
+    RunOptions o;
+    o.seconds = 130;
+    o.savePath = dir.File("save.sqlite3");
+    nlohmann::json summary = Run(o);
+    EXPECT_EQ(log.Count("[ZarpoAnalitycs] - GameplayStarted Event Called!"), 1);
+    EXPECT_EQ(log.Count("[GameAnalitycs] - PlayTimeReached Event Called! Result: 1"), 1);
+    EXPECT_EQ(log.Count("[GameAnalitycs] - PlayTimeReached Event Called! Result: 2"), 1);
+    EXPECT_FALSE(log.Contains("Result: 3"));
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+    EXPECT_TRUE(log.Texts(LogLevel::Warning).empty());
+    EXPECT_EQ(DesignIds(dir.File("analytics.jsonl")),
+              (std::vector<std::string>{"GameplayStarted", "PlayTimeReached: 1", "PlayTimeReached: 2"}));
+
+    EXPECT_EQ(summary["scene"], 1);
+    EXPECT_EQ(summary["frames"], 7800);
+    EXPECT_DOUBLE_EQ(summary["seconds"].get<double>(), 130.0);
+    EXPECT_EQ(summary["money"], 0);
+    EXPECT_EQ(summary["resources"], nlohmann::json::array({0, 0}));
+    EXPECT_DOUBLE_EQ(summary["capacity"].get<double>(), 10.0);
+    EXPECT_DOUBLE_EQ(summary["damage"].get<double>(), 1.0);
+    EXPECT_EQ(summary["upgradeLevels"], nlohmann::json::array({-1, -1, -1}));
+    EXPECT_EQ(summary["levelReached"], 0);
+}
+
+TEST_F(GameRun, ASecondRunWithTheSameSaveRestoresTheMoney) {
+    RunOptions gift;
+    gift.seconds = 1;
+    gift.savePath = dir.File("save.sqlite3");
+    gift.sceneFile = EMBER_SOURCE_DIR "/tests/fixtures/scenes/core_money_gift.json";
+    EXPECT_EQ(Run(gift)["money"], 100);
+    EXPECT_TRUE(log.Texts(LogLevel::Warning).empty());
+
+    RunOptions again;
+    again.seconds = 3;
+    again.savePath = gift.savePath;
+    nlohmann::json summary = Run(again);
+    EXPECT_EQ(summary["scene"], 1);
+    EXPECT_EQ(summary["money"], 100);
+
+    RunOptions fresh;
+    fresh.seconds = 3;
+    fresh.fresh = true;
+    EXPECT_EQ(Run(fresh)["money"], 0);
+}
+
+TEST_F(GameRun, TheStartUpSceneAloneReportsNoGameState) {
+    RunOptions o;
+    o.frames = 10;
+    o.fresh = true;
+    nlohmann::json summary = Run(o);
+    EXPECT_EQ(summary["scene"], 0);
+    EXPECT_FALSE(summary.contains("money"));
+    EXPECT_FALSE(summary.contains("damage"));
+    EXPECT_FALSE(summary.contains("levelReached"));
+}
+
+}  // namespace
