@@ -27,23 +27,31 @@ float Axis(Key negative, Key negativeArrow, Key positive, Key positiveArrow) {
 
 }  // namespace
 
-void RoutePointerEvents(World& world, const std::vector<InputEvent>& events, int windowWidth, int windowHeight) {
+void RoutePointerEvents(World& world, const std::vector<InputEvent>& events, int windowWidth,
+                        int windowHeight) {
     UiSystem* ui = world.FindSystem<UiSystem>();
     if (!ui) return;
     ui->SetWindowSize(Vec2(static_cast<float>(windowWidth), static_cast<float>(windowHeight)));
     for (std::size_t i = 0; i < events.size(); ++i) {
         const InputEvent& e = events[i];
         switch (e.type) {
-            case InputEventType::PointerDown: ui->PointerDown(e.pointerId, e.position); break;
-            case InputEventType::PointerMove: ui->PointerMove(e.pointerId, e.position); break;
+            case InputEventType::PointerDown:
+                ui->PointerDown(e.pointerId, e.position);
+                break;
+            case InputEventType::PointerMove:
+                ui->PointerMove(e.pointerId, e.position);
+                break;
             case InputEventType::PointerUp:
                 if (!LiftedByFocusLoss(events, i)) ui->PointerUp(e.pointerId, e.position);
                 break;
-            case InputEventType::FocusLost: ui->CancelPointers(); break;
+            case InputEventType::FocusLost:
+                ui->CancelPointers();
+                break;
             case InputEventType::Resize:
                 ui->SetWindowSize(Vec2(static_cast<float>(e.width), static_cast<float>(e.height)));
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }
@@ -51,7 +59,8 @@ void RoutePointerEvents(World& world, const std::vector<InputEvent>& events, int
 void RouteKeyboardAxes(World& world) {
     UiSystem* ui = world.FindSystem<UiSystem>();
     if (!ui) return;
-    ui->SetKeyboardAxes(Axis(Key::A, Key::Left, Key::D, Key::Right), Axis(Key::S, Key::Down, Key::W, Key::Up));
+    ui->SetKeyboardAxes(Axis(Key::A, Key::Left, Key::D, Key::Right),
+                        Axis(Key::S, Key::Down, Key::W, Key::Up));
 }
 
 }  // namespace ember

@@ -12,7 +12,8 @@ class World;
 // of fingers (buttons and the floating joystick), and a lost focus, which lets every pointer go
 // without a click. The releases the window makes up when it loses focus are part of that
 // cancel, not releases over a button. Nothing happens in a world without UI.
-void RoutePointerEvents(World& world, const std::vector<InputEvent>& events, int windowWidth, int windowHeight);
+void RoutePointerEvents(World& world, const std::vector<InputEvent>& events, int windowWidth,
+                        int windowHeight);
 
 // The arrows and WASD, as held now, become the joystick's axes: right/D and up/W are +1,
 // left/A and down/S are -1, opposite keys cancel out.

@@ -10,7 +10,7 @@ class World;
 // a stronger one, lifted a little off the ground so they are not lost in it. The render system
 // adds it as a debug-only contributor.
 class NavDebugView {
-public:
+  public:
     static constexpr Rgba8 kInner{80, 200, 255, 255};
     static constexpr Rgba8 kBorder{255, 214, 64, 255};
     static constexpr float kLift = 0.04f;  // metres

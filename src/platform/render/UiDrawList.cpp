@@ -16,7 +16,8 @@ namespace {
 
 std::string PathOf(const GameObject& object) {
     std::string path = object.name;
-    for (const Transform* t = object.transform().parent(); t; t = t->parent()) path = t->gameObject().name + "/" + path;
+    for (const Transform* t = object.transform().parent(); t; t = t->parent())
+        path = t->gameObject().name + "/" + path;
     return path;
 }
 
@@ -33,7 +34,9 @@ Vec2 TextPivot(const Text& text) {
 
 // Light text over the world reads better with a soft dark copy behind it; dark text sits on
 // panels and does not need one.
-bool WantsShadow(Rgba8 c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b > 150.0f; }
+bool WantsShadow(Rgba8 c) {
+    return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b > 150.0f;
+}
 
 // What an image fills of its rectangle (canvas units), and how the renderer finishes the fill.
 struct ImageFill {
@@ -44,9 +47,12 @@ struct ImageFill {
 
 ImageFill FillOf(const Image& image, const UiRect& rect) {
     switch (image.fillMethod) {
-        case Image::FillMethod::Horizontal: return {rect, RenderFrame::Fill::Horizontal, image.FillAmount()};
-        case Image::FillMethod::Radial: return {rect, RenderFrame::Fill::Radial, image.FillAmount()};
-        case Image::FillMethod::Vertical: break;
+        case Image::FillMethod::Horizontal:
+            return {rect, RenderFrame::Fill::Horizontal, image.FillAmount()};
+        case Image::FillMethod::Radial:
+            return {rect, RenderFrame::Fill::Radial, image.FillAmount()};
+        case Image::FillMethod::Vertical:
+            break;
     }
     return {image.FilledRect(rect), RenderFrame::Fill::None, 1.0f};
 }
@@ -123,7 +129,9 @@ void UiDrawList::Build(const UiSystem& ui, RenderFrame& frame, int width, int he
         const Mat4 toWorld = canvas.transform().LocalToWorld();
         const float metres = canvas.worldUnitsPerPixel;
         const Vec2 stretch(glm::length(Vec3(toWorld[0])) * metres, glm::length(Vec3(toWorld[1])) * metres);
-        auto worldPoint = [&](Vec2 p) { return Vec3(toWorld * Vec4(p.x * metres, p.y * metres, 0.0f, 1.0f)); };
+        auto worldPoint = [&](Vec2 p) {
+            return Vec3(toWorld * Vec4(p.x * metres, p.y * metres, 0.0f, 1.0f));
+        };
         if (image) {
             ImageFill f = FillOf(*image, placement.rect);
             RenderFrame::WorldQuad quad;
@@ -131,7 +139,8 @@ void UiDrawList::Build(const UiSystem& ui, RenderFrame& frame, int width, int he
             quad.size = f.rect.size() * stretch;
             quad.pivot = {0.5f, 0.5f};
             quad.colour = image->color;
-            quad.cornerRadius = Corner(element, image->sprite, placement.rect.size()) * std::min(stretch.x, stretch.y);
+            quad.cornerRadius =
+                Corner(element, image->sprite, placement.rect.size()) * std::min(stretch.x, stretch.y);
             quad.fill = f.fill;
             quad.fillAmount = f.amount;
             frame.AddWorldQuad(quad);

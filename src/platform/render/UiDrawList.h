@@ -20,7 +20,7 @@ class UiSystem;
 // and "pill" or "circle" (round ends: half the shorter side). Any other name draws a plain
 // rectangle, with one warning per name.
 class UiDrawList {
-public:
+  public:
     static constexpr float kRoundedCorner = 24.0f;  // canvas units
 
     // Appends the UI for a viewport of `width` x `height` pixels. The layout is the UI system's,
@@ -28,7 +28,7 @@ public:
     // than the window has).
     void Build(const UiSystem& ui, RenderFrame& frame, int width, int height);
 
-private:
+  private:
     // The corner radius of `sprite` on a rectangle of `size` canvas units, in canvas units;
     // nothing for a name the renderer does not know.
     static std::optional<float> CornerRadius(const std::string& sprite, Vec2 size);

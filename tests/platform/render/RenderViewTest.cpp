@@ -46,7 +46,8 @@ TEST_F(RenderView, FrameCameraFollowsTheCameraBrain) {
     auto* brain = main->AddComponent<CameraBrain>();
     world.RunFrames(1);
     Build();
-    ExpectPose(frame.camera, {4, 5, 6}, Quat(1, 0, 0, 0), 60, "a brain with nothing to show: where the scene put it");
+    ExpectPose(frame.camera, {4, 5, 6}, Quat(1, 0, 0, 0), 60,
+               "a brain with nothing to show: where the scene put it");
 
     GameObject* view = world.CreateObject("Island View");
     const Quat tilt = math::FromEuler({45, 10, 0});

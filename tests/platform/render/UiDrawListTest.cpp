@@ -69,7 +69,9 @@ struct UiDrawListScreen : testing::Test {
         o->AddComponent<RectTransform>();
         return o;
     }
-    void Build(int width = 540, int height = 960) { world.System<RenderSystem>().BuildFrame(frame, width, height); }
+    void Build(int width = 540, int height = 960) {
+        world.System<RenderSystem>().BuildFrame(frame, width, height);
+    }
 };
 
 }  // namespace
@@ -172,7 +174,8 @@ TEST_F(UiDrawListScreen, FillsAlignmentsAndWhatIsNotDrawn) {
     hud->GetComponent<Canvas>()->sortingOrder = 9;
     Build();
     ASSERT_EQ(frame.ui.size(), 2u);
-    EXPECT_EQ(std::get<RenderFrame::UiRect>(frame.ui[0]).colour, (Rgba8{0, 0, 0, 128})) << "sorted below the HUD";
+    EXPECT_EQ(std::get<RenderFrame::UiRect>(frame.ui[0]).colour, (Rgba8{0, 0, 0, 128}))
+        << "sorted below the HUD";
     ExpectNear(std::get<RenderFrame::UiRect>(frame.ui[0]).size, Vec2(540, 960), "fills the screen");
     panel->SetActive(false);
     hud->GetComponent<Canvas>()->SetEnabled(false);
@@ -188,7 +191,8 @@ TEST_F(UiDrawListScreen, UnknownSpriteDrawsPlainWithOneWarningNamingTheImage) {
     EXPECT_FLOAT_EQ(std::get<RenderFrame::UiRect>(frame.ui[0]).cornerRadius, 0.0f);
     ASSERT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
     EXPECT_EQ(log.Texts(LogLevel::Warning)[0],
-              "UI image HUD/Money: unknown sprite \"ring\" (known: rounded, pill, circle); drawn as a plain rectangle");
+              "UI image HUD/Money: unknown sprite \"ring\" (known: rounded, pill, circle); drawn as a plain "
+              "rectangle");
 }
 
 // A world canvas 2 x 0.4 m above a hog (200 x 40 canvas units at 1 cm each) with a health bar
@@ -227,7 +231,8 @@ TEST_F(UiDrawListScreen, WorldBarsAndLabelsLandAtTheirWorldPoints) {
         const auto* quad = std::get_if<RenderFrame::WorldQuad>(&frame.worldUi[0]);
         const auto* text = std::get_if<RenderFrame::WorldText>(&frame.worldUi[1]);
         ASSERT_TRUE(quad && text);
-        ExpectNear(quad->position, Vec3(3 - 0.5f * scale, 2, 5), "the bar's centre, half a metre left of the hog");
+        ExpectNear(quad->position, Vec3(3 - 0.5f * scale, 2, 5),
+                   "the bar's centre, half a metre left of the hog");
         ExpectNear(quad->size, Vec2(1.0f, 0.4f) * scale, "size in metres");
         ExpectNear(quad->pivot, Vec2(0.5f, 0.5f), "centred on its point");
         EXPECT_EQ(quad->colour, kRed);
