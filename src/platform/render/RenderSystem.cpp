@@ -5,6 +5,7 @@
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/CameraSystem.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ColliderDebugView.h"
 #include "platform/render/NavDebugView.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/SceneLighting.h"
@@ -16,6 +17,7 @@ namespace ember {
 
 RenderSystem::RenderSystem(World& world) : world_(world) {
     AddContributor([this](RenderFrame& frame, int, int) { NavDebugView::Draw(world_, frame); }, true);
+    AddContributor([this](RenderFrame& frame, int, int) { ColliderDebugView::Draw(world_, frame); }, true);
 }
 
 template <class T>

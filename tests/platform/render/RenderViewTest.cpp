@@ -5,6 +5,9 @@
 #include "platform/nav/NavColliderReader.h"
 #include "platform/nav/NavTestBox.h"
 #include "platform/nav/NavigationSystem.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsDebugView.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/NavDebugView.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/World.h"
@@ -104,4 +107,21 @@ TEST_F(RenderView, DebugViewOutlinesTheNavigationMesh) {
         }
     }
     EXPECT_GE(border, 4) << "the box's outline";
+}
+
+TEST_F(RenderView, DebugViewOutlinesColliders) {
+    GameObject* crate = world.CreateObject("Crate");
+    crate->transform().SetPosition({2, 0.5f, 0});
+    crate->AddComponent<BoxCollider>();
+    world.System<PhysicsWorld>();
+    world.Step(0.02);
+    Build();
+    EXPECT_TRUE(frame.lines.empty()) << "the debug view is off";
+    render.debugView = true;
+    Build();
+    ASSERT_EQ(frame.lines.size(), 12u) << "the twelve edges of one box";
+    for (const auto& line : frame.lines) {
+        EXPECT_EQ(line.colour, PhysicsDebugView::kStatic);
+        EXPECT_NEAR(line.from.x, 2.0f, 0.51f);
+    }
 }
