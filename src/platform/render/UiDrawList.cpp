@@ -108,14 +108,17 @@ void UiDrawList::Build(const UiSystem& ui, RenderFrame& frame, int width, int he
                 rect.fillAmount = f.amount;
                 frame.AddRect(rect);
             }
-            if (text) {
+            // Text grows and shrinks with its element's scale, so a pop-up scaled to nothing
+            // (hidden between plays) shows nothing.
+            const float textScale = std::abs(placement.scale.y);
+            if (text && textScale > 1e-3f) {
                 RenderFrame::UiText t;
                 Vec2 min, size;
                 toScreen(placement.rect, min, size);
                 t.text = text->text;
                 t.pivot = TextPivot(*text);
                 t.position = min + size * t.pivot;
-                t.size = text->fontSize * pixels;
+                t.size = text->fontSize * textScale * pixels;
                 t.colour = text->color;
                 t.align = AlignOf(*text);
                 t.shadow = WantsShadow(text->color);

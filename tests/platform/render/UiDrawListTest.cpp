@@ -117,6 +117,17 @@ TEST_F(UiDrawListScreen, HudImagesAndTextLandOnTheirPixels) {
     ExpectNear(std::get<RenderFrame::UiRect>(frame.ui[0]).size, Vec2(400, 100), "landscape size");
 }
 
+TEST_F(UiDrawListScreen, TextFollowsItsElementScale) {
+    panel->transform().localScale = {2, 2, 1};
+    Build();
+    const auto* label = std::get_if<RenderFrame::UiText>(&frame.ui.back());
+    ASSERT_TRUE(label);
+    EXPECT_NEAR(label->size, 64, 1e-3f) << "twice the line height";
+    panel->transform().localScale = {0, 0, 1};  // hidden between pop-ups
+    Build();
+    for (const auto& element : frame.ui) EXPECT_FALSE(std::get_if<RenderFrame::UiText>(&element));
+}
+
 TEST_F(UiDrawListScreen, FillsAlignmentsAndWhatIsNotDrawn) {
     // Fill methods: horizontal and radial go to the renderer; vertical keeps the bottom part.
     panelImage->fillMethod = Image::FillMethod::Horizontal;
