@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/PointerRouting.h"
 #include "app/TypeCatalog.h"
 #ifdef EMBER_HAS_WINDOW
 #include "app/WindowFrontEnd.h"
@@ -109,6 +110,7 @@ int Application::RunHeadless() {
     }
     while (!Done()) {
         Keyboard::BeginFrame();
+        if (options_.stick) RouteHeldStick(*world_, options_.stick->first, options_.stick->second);
         world_->Step(kHeadlessStep);
     }
     return 0;

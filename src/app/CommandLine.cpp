@@ -21,6 +21,7 @@ const char* UsageText() {
            "  --time-scale X      run game time X times as fast\n"
            "  --screenshot FILE   write a PNG of the last frame (window or Xvfb)\n"
            "  --window WxH        open the window W x H pixels (default 540x960, portrait)\n"
+           "  --stick H,V         hold the joystick at H,V (each -1..1) for the whole run\n"
            "  --record FILE       record the input of this run\n"
            "  --replay FILE       replay recorded input\n"
            "  --summary           print one JSON line with the game's state when the run ends\n"
@@ -46,6 +47,17 @@ bool ParseWindowSize(const char* text, int& width, int& height) {
     auto [hEnd, hErr] = std::from_chars(x + 1, end, height);
     return wErr == std::errc() && wEnd == x && hErr == std::errc() && hEnd == end && x != text && x + 1 != end &&
            width >= 1 && height >= 1 && width <= kMaxWindowSide && height <= kMaxWindowSide;
+}
+
+// "0.5,-1": two numbers from -1 to 1.
+bool ParseStick(const char* text, float& horizontal, float& vertical) {
+    const char* comma = std::strchr(text, ',');
+    if (!comma) return false;
+    const char* end = text + std::strlen(text);
+    auto [hEnd, hErr] = std::from_chars(text, comma, horizontal);
+    auto [vEnd, vErr] = std::from_chars(comma + 1, end, vertical);
+    return hErr == std::errc() && hEnd == comma && vErr == std::errc() && vEnd == end && horizontal >= -1 &&
+           horizontal <= 1 && vertical >= -1 && vertical <= 1;
 }
 
 }  // namespace
@@ -120,6 +132,15 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, RunOptions& o, s
                         " each), got \"" + std::string(v) + "\"";
                 return ParseResult::Error;
             }
+        } else if (flag == "--stick") {
+            float h = 0, vertical = 0;
+            if (!value(v)) return ParseResult::Error;
+            if (!ParseStick(v, h, vertical)) {
+                error = "--stick needs the joystick's horizontal and vertical input as H,V (each -1 to 1), got \"" +
+                        std::string(v) + "\"";
+                return ParseResult::Error;
+            }
+            o.stick = std::make_pair(h, vertical);
         } else if (flag == "--record") {
             if (!value(v)) return ParseResult::Error;
             o.record = v;

@@ -63,4 +63,8 @@ void RouteKeyboardAxes(World& world) {
                         Axis(Key::S, Key::Down, Key::W, Key::Up));
 }
 
+void RouteHeldStick(World& world, float horizontal, float vertical) {
+    if (UiSystem* ui = world.FindSystem<UiSystem>()) ui->SetKeyboardAxes(horizontal, vertical);
+}
+
 }  // namespace ember

@@ -18,5 +18,8 @@ void RoutePointerEvents(World& world, const std::vector<InputEvent>& events, int
 // The arrows and WASD, as held now, become the joystick's axes: right/D and up/W are +1,
 // left/A and down/S are -1, opposite keys cancel out.
 void RouteKeyboardAxes(World& world);
+// The --stick option: every joystick reads (horizontal, vertical) as if a thumb held it there.
+// Applied after the keyboard, so it wins.
+void RouteHeldStick(World& world, float horizontal, float vertical);
 
 }  // namespace ember

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace ember {
 
@@ -20,6 +21,9 @@ struct RunOptions {
     std::string screenshot;
     int windowWidth = 0;  // window pixels; 0: the window's own portrait default
     int windowHeight = 0;
+    // Holds the joystick at (horizontal, vertical) for the whole run, as a thumb would: for
+    // screenshots and scripted runs of the walk.
+    std::optional<std::pair<float, float>> stick;
     std::string record;
     std::string replay;
     bool summary = false;

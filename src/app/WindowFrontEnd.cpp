@@ -96,6 +96,7 @@ int WindowFrontEnd::Run(const std::function<bool()>& done) {
         }
         RoutePointerEvents(world_, events, window->Width(), window->Height());
         RouteKeyboardAxes(world_);
+        if (options_.stick) RouteHeldStick(world_, options_.stick->first, options_.stick->second);
         auto now = std::chrono::steady_clock::now();
         double delta = std::chrono::duration<double>(now - last).count();
         last = now;

@@ -37,6 +37,12 @@ TEST(CommandLine, ReadsEveryFlag) {
     ASSERT_EQ(Parse({"--window", "1920x1080", "--screenshot", "land.png"}, window, error), ParseResult::Run) << error;
     EXPECT_EQ(window.windowWidth, 1920);
     EXPECT_EQ(window.windowHeight, 1080);
+    RunOptions stick;
+    EXPECT_FALSE(stick.stick) << "no thumb on the joystick unless asked";
+    ASSERT_EQ(Parse({"--stick", "0.6,-1"}, stick, error), ParseResult::Run) << error;
+    ASSERT_TRUE(stick.stick);
+    EXPECT_FLOAT_EQ(stick.stick->first, 0.6f);
+    EXPECT_FLOAT_EQ(stick.stick->second, -1.0f);
 }
 
 TEST(CommandLine, WrongFlagsGiveOneLineNamingTheFlag) {
@@ -62,6 +68,11 @@ TEST(CommandLine, WrongFlagsGiveOneLineNamingTheFlag) {
         {{"--window", "x960"}, "--window needs a size in pixels"},
         {{"--window", "99999x960"}, "--window needs a size in pixels"},
         {{"--headless", "--frames", "1", "--window", "540x960"}, "--window and --headless cannot both be given"},
+        {{"--stick"}, "--stick needs a value"},
+        {{"--stick", "1"}, "--stick needs the joystick's horizontal and vertical input as H,V (each -1 to 1), got \"1\""},
+        {{"--stick", "0,1.5"}, "--stick needs the joystick's horizontal and vertical input"},
+        {{"--stick", "up,0"}, "--stick needs the joystick's horizontal and vertical input"},
+        {{"--stick", "0,1,0"}, "--stick needs the joystick's horizontal and vertical input"},
     };
     for (const Case& c : cases) {
         RunOptions o;
