@@ -25,7 +25,8 @@ void CameraController::SetTargetChar(const CameraHelper& _cameraHelper, int /*_t
         camera->transform().SetPosition(followed->transform().position() + _cameraHelper.offset);
         offset = camera->transform().position() - followed->transform().position();
     }
-    if (CameraRigController::instance) CameraRigController::instance->ChangeCameraBetweenCameraHelpers(_cameraHelper);
+    if (CameraRigController::instance)
+        CameraRigController::instance->ChangeCameraBetweenCameraHelpers(_cameraHelper);
 }
 
 void CameraController::LateUpdate() {

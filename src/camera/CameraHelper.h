@@ -11,7 +11,7 @@ namespace emberwood {
 struct CameraHelper {
     EMBER_RECORD(CameraHelper)
   public:
-    ember::Ref<ember::GameObject> target;        // what the view follows (the hunter, a building)
+    ember::Ref<ember::GameObject> target;         // what the view follows (the hunter, a building)
     ember::Ref<ember::VirtualCamera> virtualCam;  // the view's camera
     ember::Vec3 offset{0.0f};  // camera minus target, measured by the rig before its first frame
 

@@ -61,7 +61,8 @@ void CameraRigController::ChangeCameraBetweenCameraHelpers(const CameraHelper& _
         if (view.virtualCam.Get() != activeCameraHelper.virtualCam.Get()) view.SetPriority(0);
 }
 
-void CameraRigController::StartCameraTransitionToCommonCameraHelperRoutine(ember::Ref<ember::GameObject> target) {
+void CameraRigController::StartCameraTransitionToCommonCameraHelperRoutine(
+    ember::Ref<ember::GameObject> target) {
     targetesList.push_back(target);
     if (camTransitionInProgress) return;
     camTransitionInProgress = true;
@@ -85,7 +86,8 @@ ember::Routine CameraRigController::CameraTransition() {
 void CameraRigController::ChangeCameraToCommonTarget(ember::Ref<ember::GameObject> target) {
     ember::GameObject* spare = commonCameraHelper.cameraObject();
     if (ember::GameObject* point = target.Get(); point && spare)
-        spare->transform().SetPositionAndRotation(point->transform().position(), point->transform().rotation());
+        spare->transform().SetPositionAndRotation(point->transform().position(),
+                                                  point->transform().rotation());
     commonCameraHelper.SetPriority(1);
     for (const CameraHelper& view : mainCameraHelpersList)
         if (view.virtualCam.Get() != commonCameraHelper.virtualCam.Get()) view.SetPriority(0);
@@ -98,7 +100,8 @@ void CameraRigController::RemoveCameraFromTarget(float _waitSeconds) {
 ember::Routine CameraRigController::RemoveCameraFromTargetRoutine(float _waitSeconds) {
     co_await ember::WaitRealtime(_waitSeconds);
     activeCameraHelper.SetPriority(1);
-    if (commonCameraHelper.virtualCam.Get() != activeCameraHelper.virtualCam.Get()) commonCameraHelper.SetPriority(0);
+    if (commonCameraHelper.virtualCam.Get() != activeCameraHelper.virtualCam.Get())
+        commonCameraHelper.SetPriority(0);
 }
 
 void CameraRigController::StartShake(ember::Ref<ember::VirtualCamera> shakerCam, float shakeAmplitude,
@@ -106,8 +109,8 @@ void CameraRigController::StartShake(ember::Ref<ember::VirtualCamera> shakerCam,
     StartRoutine(ShakeRoutine(shakerCam, shakeAmplitude, shakeAfterScs));
 }
 
-ember::Routine CameraRigController::ShakeRoutine(ember::Ref<ember::VirtualCamera> shakerCam, float shakeAmplitude,
-                                                 float shakeAfterScs) {
+ember::Routine CameraRigController::ShakeRoutine(ember::Ref<ember::VirtualCamera> shakerCam,
+                                                 float shakeAmplitude, float shakeAfterScs) {
     if (shakeAfterScs > 0) co_await ember::Wait(shakeAfterScs);
     if (ember::VirtualCamera* camera = shakerCam.Get()) camera->noiseAmplitudeGain = shakeAmplitude;
     co_await ember::Wait(1.0);

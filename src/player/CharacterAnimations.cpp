@@ -31,7 +31,8 @@ void CharacterAnimations::StartMoveAnim(float speed, bool randomIdleAgain) {
         if (anim) anim->SetFloat("IdleIndex", static_cast<float>(pose));
         // The helpers' rest clears the pose on the hunter's animator, not on their own.
         PlayerController* player = PlayerController::instance;
-        CharacterAnimations* hunter = player ? player->gameObject().GetComponent<CharacterAnimations>() : nullptr;
+        CharacterAnimations* hunter =
+            player ? player->gameObject().GetComponent<CharacterAnimations>() : nullptr;
         ember::Animator* hunterAnim = hunter ? hunter->animator.Get() : nullptr;
         if (hunterAnim && hunterAnim->GetBool("WithStudents")) hunterAnim->SetBool("WithStudents", false);
     }

@@ -18,7 +18,7 @@ class CharacterAnimations : public ember::Behaviour {
     static constexpr int kIdlePoses = 4;
 
     ember::Ref<ember::Animator> animator;
-    std::string unarmed_animator;   // data/animators/ set names
+    std::string unarmed_animator;  // data/animators/ set names
     std::string burgered_animator;
     std::string bowed_animator;
 

@@ -62,13 +62,15 @@ void PlayerMovement::OnEnable() {
             ember::GameObject* box = movement ? movement->forwardChecker.Get() : nullptr;
             if (!box) return;
             ember::Mat4 place = glm::translate(ember::Mat4(1.0f), box->transform().position());
-            ember::DebugShapes::Box(frame, place, box->transform().localScale, movement->forwardCheckerGizmoColor);
+            ember::DebugShapes::Box(frame, place, box->transform().localScale,
+                                    movement->forwardCheckerGizmoColor);
         },
         true);
 }
 
 void PlayerMovement::OnDisable() {
-    if (auto* render = gameObject().world().FindSystem<ember::RenderSystem>()) render->RemoveContributor(gizmo);
+    if (auto* render = gameObject().world().FindSystem<ember::RenderSystem>())
+        render->RemoveContributor(gizmo);
     gizmo = 0;
 }
 
@@ -132,7 +134,8 @@ void PlayerMovement::Rotation() {
 void PlayerMovement::FixGravity() {
     ember::CharacterController* mover = characterController.Get();
     ember::GameObject* feet = groundCheck.Get();
-    isGrounded = feet && ember::Physics::CheckSphere(feet->transform().position(), groundDistance, groundMask);
+    isGrounded =
+        feet && ember::Physics::CheckSphere(feet->transform().position(), groundDistance, groundMask);
     if (isGrounded && velocity.y < 0) velocity.y = -1;
     float dt = ember::Time::deltaTime();
     velocity.y += gravity * dt;

@@ -26,10 +26,10 @@ class PlayerMovement : public ember::Behaviour {
     EMBER_COMPONENT(PlayerMovement)
   public:
     ember::Ref<ember::CharacterController> characterController;
-    std::vector<std::string> groundLayer;  // layer names that count as ground
+    std::vector<std::string> groundLayer;          // layer names that count as ground
     ember::Ref<ember::GameObject> forwardChecker;  // centre and half extents of the box ahead
-    bool moving = false;    // the joystick is deflected and the hunter could walk this frame
-    float animSpeed = 0;    // |vertical| + |horizontal| of this frame, 0..2
+    bool moving = false;  // the joystick is deflected and the hunter could walk this frame
+    float animSpeed = 0;  // |vertical| + |horizontal| of this frame, 0..2
     ember::Ref<ember::GameObject> groundCheck;  // centre of the grounded sphere, at the feet
     float groundDistance = 0.4f;
     float gravity = -9.81f;

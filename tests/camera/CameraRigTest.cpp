@@ -56,7 +56,8 @@ TEST_F(CameraRigViews, ThePlayViewIsLiveAndKeepsItsOffsetToTheHunter) {
     for (int i = 0; i < 3; ++i) {
         const CameraHelper& view = Rig().mainCameraHelpersList[i];
         EXPECT_EQ(view.cameraObject()->transform().parent(), &Rig().camsHolder->transform()) << i;
-        ExpectNear(view.offset, view.cameraObject()->transform().position() - view.target->transform().position());
+        ExpectNear(view.offset,
+                   view.cameraObject()->transform().position() - view.target->transform().position());
     }
     EXPECT_EQ(Follower().targetCamera.Get(), &View(0).gameObject());
     ExpectNear(Follower().followOffset(), Rig().mainCameraHelpersList[0].offset);
@@ -102,12 +103,13 @@ TEST_F(CameraRigViews, QueuedPointsOfInterestAreShownInOrderWithTheMainViewBetwe
     ember::GameObject* dock = Point("Dock", Vec3(-6, 9, 3), Vec3(35, -60, 0));
     // Queued the way the scene data does it: through the rig's bound method.
     for (ember::GameObject* point : {well, dock})
-        ASSERT_TRUE(ember::CallMethod(Rig(), "StartCameraTransitionToCommonCameraHelperRoutine", point->Id()));
+        ASSERT_TRUE(
+            ember::CallMethod(Rig(), "StartCameraTransitionToCommonCameraHelperRoutine", point->Id()));
     ASSERT_EQ(Rig().transitionSeconds, 2.5f);
     EXPECT_TRUE(Rig().IsCamTransitionInProgress());
 
     struct Sample {
-        int frame;  // after the calls, at 60 frames a second
+        int frame;                 // after the calls, at 60 frames a second
         ember::GameObject* shown;  // the point the spare view shows, or null for the play view
     };
     int frame = 0;
@@ -123,7 +125,8 @@ TEST_F(CameraRigViews, QueuedPointsOfInterestAreShownInOrderWithTheMainViewBetwe
                 EXPECT_EQ(Live(), &Spare());
             }
             ExpectNear(Spare().transform().position(), s.shown->transform().position());
-            EXPECT_LT(ember::math::Angle(Spare().transform().rotation(), s.shown->transform().rotation()), 0.01f);
+            EXPECT_LT(ember::math::Angle(Spare().transform().rotation(), s.shown->transform().rotation()),
+                      0.01f);
         } else {
             EXPECT_EQ(Spare().priority(), 0);
             EXPECT_EQ(View(0).priority(), 1);

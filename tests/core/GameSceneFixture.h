@@ -28,7 +28,8 @@ class GameSceneFixture : public GameWorldFixture {
         world->SetSceneCount(static_cast<int>(ember::Settings::Active().scenes.size()));
         world->SetSceneLoader([](ember::World& w, int index) {
             std::string error;
-            bool ok = ember::SceneLoader::LoadScene(w, ember::DataPath(ember::Settings::Active().scenes[index]), error);
+            bool ok = ember::SceneLoader::LoadScene(
+                w, ember::DataPath(ember::Settings::Active().scenes[index]), error);
             EXPECT_TRUE(ok) << error;
             return ok;
         });

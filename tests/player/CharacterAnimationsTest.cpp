@@ -23,7 +23,8 @@ class CharacterAnimationSets : public emberwood::test::GameSceneFixture {
         helper->unarmed_animator = "hunter_unarmed";
         helper->bowed_animator = "hunter_armed";
         // The joystick's feed is switched off, so these tests set the speed themselves.
-        PlayerController::instance->gameObject().GetComponent<ember::CharacterController>()->SetEnabled(false);
+        PlayerController::instance->gameObject().GetComponent<ember::CharacterController>()->SetEnabled(
+            false);
         Frames(1);
     }
     CharacterAnimations& Hunter() const {
@@ -40,7 +41,8 @@ TEST_F(CharacterAnimationSets, OnlyTheHunterStartsWithEmptyHands) {
     EXPECT_EQ(HunterAnim().controllerName(), Hunter().unarmed_animator);
     EXPECT_EQ(helperAnim->controllerName(), "hunter_armed");
     // Every set the hunter switches between plays the same parameters.
-    for (const std::string& set : {Hunter().unarmed_animator, Hunter().burgered_animator, Hunter().bowed_animator}) {
+    for (const std::string& set :
+         {Hunter().unarmed_animator, Hunter().burgered_animator, Hunter().bowed_animator}) {
         SCOPED_TRACE(set);
         ASSERT_TRUE(HunterAnim().SetController(set));
         for (const char* parameter : {"speed", "IdleIndex", "WithStudents", "GoIdle"})
@@ -61,14 +63,13 @@ TEST_F(CharacterAnimationSets, AnIdlePoseIsPickedOncePerStop) {
         bool picks;
     };
     const Step steps[] = {
-        {1.2f, false, false},   // walking
-        {0.05f, false, true},   // comes to rest: one pick
-        {0.0f, false, false},   // still at rest
-        {0.1f, false, false},   // exactly the threshold: neither walking nor resting
-        {0.0f, true, true},     // asked for a new pose
-        {0.1f, false, false},
-        {0.5f, false, false},   // walks again
-        {0.1f, false, false},   // the threshold does not count as a stop
+        {1.2f, false, false},                        // walking
+        {0.05f, false, true},                        // comes to rest: one pick
+        {0.0f, false, false},                        // still at rest
+        {0.1f, false, false},                        // exactly the threshold: neither walking nor resting
+        {0.0f, true, true},                          // asked for a new pose
+        {0.1f, false, false}, {0.5f, false, false},  // walks again
+        {0.1f, false, false},                        // the threshold does not count as a stop
         {0.09f, false, true},
     };
     for (const Step& s : steps) {
@@ -106,7 +107,8 @@ TEST_F(CharacterAnimationSets, GoIdleDropsAShotBackToWalkingOrStanding) {
         const char* shot;
         const char* after;
     };
-    for (const Case& c : {Case{1.2f, "Shoot", "Run"}, Case{0.5f, "Shoot", "Walk"}, Case{0, "ShootStanding", "Idle_0"}}) {
+    for (const Case& c :
+         {Case{1.2f, "Shoot", "Run"}, Case{0.5f, "Shoot", "Walk"}, Case{0, "ShootStanding", "Idle_0"}}) {
         SCOPED_TRACE(c.after);
         HunterAnim().SetFloat("IdleIndex", 0);
         HunterAnim().SetFloat("speed", c.speed);

@@ -117,8 +117,8 @@ TEST_F(HunterWalk, AnimSpeedIsTheSumOfBothDeflections) {
         bool snap;
         float animSpeed;
     };
-    for (const Case& c : {Case{0.6f, 0.8f, false, 1.4f}, Case{-1, 0, false, 1.0f}, Case{0.3f, -0.4f, false, 0.7f},
-                          Case{0.6f, 0.8f, true, 2.0f}}) {
+    for (const Case& c : {Case{0.6f, 0.8f, false, 1.4f}, Case{-1, 0, false, 1.0f},
+                          Case{0.3f, -0.4f, false, 0.7f}, Case{0.6f, 0.8f, true, 2.0f}}) {
         SCOPED_TRACE(testing::Message() << c.h << ", " << c.v << (c.snap ? " snapped" : ""));
         Stick().snapX = Stick().snapY = c.snap;
         Walk(c.h, c.v, 2);
