@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "camera/CameraController.h"
+#include "camera/CameraLooker.h"
 #include "camera/CameraRigController.h"
 #include "camera/CameraShaker.h"
 #include "core/GameSceneFixture.h"
@@ -153,6 +154,25 @@ TEST_F(CameraRigViews, ChoosingAMainViewLeavesTheSpareViewAlone) {
     Frames(2);
     EXPECT_EQ(Spare().priority(), 0);
     EXPECT_EQ(Live(), &View(1));
+}
+
+TEST_F(CameraRigViews, ALookerFacesTheActiveMainView) {
+    ember::GameObject* sign = Point("Sign", Vec3(3, 1, 4), Vec3(0, 0, 0));
+    auto* looker = sign->AddComponent<CameraLooker>();
+    Frames(1);
+    Vec3 toCamera = View(0).transform().position() - sign->transform().position();
+    EXPECT_GT(glm::dot(sign->transform().forward(), ember::math::Normalized(toCamera)), 0.9999f);
+    // It follows the choice of main view, not the spare view's visits.
+    Rig().ChangeCameraBetweenCameraHelpers(Rig().mainCameraHelpersList[2]);
+    Rig().ChangeCameraToCommonTarget(Point("Well", Vec3(-9, 8, 9), Vec3(30, 0, 0)));
+    Frames(1);
+    toCamera = View(2).transform().position() - sign->transform().position();
+    EXPECT_GT(glm::dot(sign->transform().forward(), ember::math::Normalized(toCamera)), 0.9999f);
+    looker->look = false;
+    ember::Quat held = sign->transform().rotation();
+    Rig().ChangeCameraBetweenCameraHelpers(Rig().mainCameraHelpersList[0]);
+    Frames(1);
+    EXPECT_EQ(sign->transform().rotation(), held);
 }
 
 TEST_F(CameraRigShakes, TheConstructionShakeRunsOneSecondAfterItsDelay) {
