@@ -10,6 +10,7 @@
 #include "platform/audio/RegisterAudioTypes.h"
 #include "platform/camera/RegisterCameraTypes.h"
 #include "platform/nav/RegisterNavTypes.h"
+#include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/render/RegisterRenderTypes.h"
 #include "platform/ui/RegisterUiTypes.h"
 #include "player/RegisterPlayerTypes.h"
@@ -21,6 +22,7 @@ void RegisterAllTypes() {
     DemoMetronome::StaticType();
     RegisterAudioTypes();
     RegisterNavTypes();
+    RegisterPhysicsTypes();
     RegisterRenderTypes();
     RegisterAnimTypes();
     RegisterCameraTypes();

@@ -1,0 +1,15 @@
+#pragma once
+#include "platform/physics/Collider.h"
+
+namespace ember {
+
+// A box of `size` (full edge lengths) around `center`, scaled and turned with its object.
+class BoxCollider : public Collider {
+    EMBER_COMPONENT(BoxCollider)
+  public:
+    Vec3 size{1};
+
+    ColliderShape LocalShape() const override { return ColliderShape::Box(size, center); }
+};
+
+}  // namespace ember

@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/math/Math.h"
+#include "platform/physics/ColliderShape.h"
+#include "platform/physics/PhysicsHandle.h"
+#include "platform/reflect/TypeRegistry.h"
+#include "platform/scene/Behaviour.h"
+
+namespace ember {
+
+class PhysicsWorld;
+class Rigidbody;
+
+// Base of the colliders. A collider joins the physics world when it is enabled and its object
+// active, and leaves it when either goes off. Its shape, trigger flag and layer (its object's)
+// are plain values the physics world reads at every fixed step; its object's transform places
+// it, scale included. A collider moves with the nearest Rigidbody or CharacterController on its
+// object or an ancestor; without one it is static.
+class Collider : public Behaviour {
+    EMBER_COMPONENT(Collider)
+  public:
+    Vec3 center{0};
+    bool isTrigger = false;
+
+    ~Collider() override;
+
+    // The rigid body this collider moves with, if any.
+    Rigidbody* attachedRigidbody() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // The shape in its object's local space, before the object's scale.
+    virtual ColliderShape LocalShape() const = 0;
+    virtual bool IsCharacterController() const { return false; }
+
+  protected:
+    PhysicsWorld* physicsWorld() const { return system_; }
+
+  private:
+    friend class PhysicsWorld;
+    PhysicsWorld* system_ = nullptr;
+    ColliderId id_;
+    MoverId mover_;    // set for a character controller: its collider is the mover's capsule
+    bool on_ = false;  // enabled in the physics world
+    int slot_ = -1;    // index in the physics world's collider list
+    // What the physics world last handed over, to see what game code changed.
+    ColliderShape shape_;
+    bool trigger_ = false;
+    int layer_ = 0;
+    BodyId body_;
+    std::uint64_t chain_ = 0;
+    std::uint64_t epoch_ = 0;
+};
+
+}  // namespace ember

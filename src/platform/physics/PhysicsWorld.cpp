@@ -1,0 +1,522 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsDebugView.h"
+#include "platform/physics/PhysicsLayers.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/sceneio/Settings.h"
+
+namespace ember {
+
+namespace {
+
+// An object's world pose composed along its parents, and a fingerprint of that parent chain so
+// that re-parenting is noticed.
+struct ObjectPose {
+    ColliderPose pose;
+    std::uint64_t chain = 0;
+};
+
+ObjectPose PoseOf(const GameObject& object) {
+    const Transform& t = object.transform();
+    ObjectPose out;
+    Vec3 p = t.localPosition;
+    Quat q = t.localRotation;
+    Vec3 s = t.localScale;
+    std::uint64_t chain = 1469598103934665603ull;
+    for (const Transform* a = t.parent(); a; a = a->parent()) {
+        p = a->localPosition + a->localRotation * (a->localScale * p);
+        q = a->localRotation * q;
+        s = a->localScale * s;
+        chain = (chain ^ std::uint64_t(reinterpret_cast<std::uintptr_t>(a))) * 1099511628211ull;
+    }
+    out.pose = {p, q, s};
+    out.chain = chain;
+    return out;
+}
+
+std::uint64_t Key(BodyId id) {
+    return (std::uint64_t(id.index) << 32) | id.generation;
+}
+
+}  // namespace
+
+std::size_t PhysicsWorld::PairKeyHash::operator()(const PairKey& k) const {
+    std::uint64_t a = (std::uint64_t(k.first.index) << 32) | k.first.generation;
+    std::uint64_t b = (std::uint64_t(k.second.index) << 32) | k.second.generation;
+    return std::size_t(a * 0x9e3779b97f4a7c15ull ^ (b + 0x7f4a7c159e3779b9ull + (a << 6) + (a >> 2)));
+}
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
+    ApplySettings();
+    space_.SetTriggerListener([this](const TriggerEvent& e) { OnTrigger(e); });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    space_.SetTriggerListener(nullptr);
+    for (Collider* c : known_) {
+        c->system_ = nullptr;
+        c->id_ = {};
+        c->mover_ = {};
+        c->on_ = false;
+        c->slot_ = -1;
+    }
+    for (Rigidbody* b : bodies_) {
+        b->system_ = nullptr;
+        b->body_ = {};
+        b->slot_ = -1;
+    }
+}
+
+void PhysicsWorld::ApplySettings() {
+    PhysicsLayers layers = PhysicsLayers::FromSettings(Settings::Active());
+    if (!(layers == space_.Layers())) space_.SetLayers(layers);
+}
+
+void PhysicsWorld::OnSceneLoaded() {
+    ApplySettings();
+}
+
+std::vector<PhysicsDebugLine> PhysicsWorld::DebugLines() const {
+    std::vector<PhysicsDebugLine> lines;
+    PhysicsDebugView::Build(space_, lines);
+    return lines;
+}
+
+Collider* PhysicsWorld::ColliderOf(ColliderId id) const {
+    return reinterpret_cast<Collider*>(static_cast<std::uintptr_t>(space_.UserData(id)));
+}
+
+Rigidbody* PhysicsWorld::RigidbodyOf(BodyId id) const {
+    auto it = rigidbodies_.find(Key(id));
+    return it == rigidbodies_.end() ? nullptr : it->second;
+}
+
+BodyId PhysicsWorld::OwnerBody(const GameObject& object) const {
+    for (const GameObject* o = &object; o;
+         o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr) {
+        auto it = owners_.find(o);
+        if (it != owners_.end()) return it->second;
+    }
+    return {};
+}
+
+bool PhysicsWorld::StillThere(const Collider& c, ObjectId id) const {
+    return world_.FindLive(id) == &c && c.id_.IsValid();
+}
+
+// ---- colliders
+
+void PhysicsWorld::Enable(Collider& c) {
+    c.system_ = this;
+    known_.insert(&c);
+    if (!c.id_.IsValid()) {
+        c.slot_ = int(colliders_.size());
+        colliders_.push_back(&c);
+        c.on_ = true;
+        if (c.IsCharacterController())
+            CreateMover(static_cast<CharacterController&>(c));
+        else
+            CreateCollider(c);
+        return;
+    }
+    if (c.on_) return;
+    c.on_ = true;
+    // It may have been moved or changed while off: catch up before it is seen again.
+    if (c.IsCharacterController())
+        SyncMover(static_cast<CharacterController&>(c));
+    else
+        SyncCollider(c);
+    if (c.id_.IsValid()) space_.SetColliderEnabled(c.id_, true);
+}
+
+void PhysicsWorld::Disable(Collider& c) {
+    if (!c.on_) return;
+    c.on_ = false;
+    space_.SetColliderEnabled(c.id_, false);
+}
+
+void PhysicsWorld::Remove(Collider& c) {
+    if (!c.id_.IsValid()) return;
+    if (c.slot_ >= 0 && c.slot_ < int(colliders_.size()) && colliders_[c.slot_] == &c) {
+        colliders_[c.slot_] = colliders_.back();
+        colliders_[c.slot_]->slot_ = c.slot_;
+        colliders_.pop_back();
+    }
+    c.slot_ = -1;
+    c.on_ = false;
+    ColliderId id = c.id_;
+    c.id_ = {};
+    if (c.mover_.IsValid()) {
+        // Also reached from the collider's destructor, when the controller part is gone: only
+        // the base's own fields and the object are used here.
+        movers_.erase(std::remove(movers_.begin(), movers_.end(), &c), movers_.end());
+        GameObject& object = c.gameObject();
+        auto it = owners_.find(&object);
+        if (it != owners_.end() && it->second == space_.MoverBody(c.mover_)) owners_.erase(it);
+        ++epoch_;
+        MoverId mover = c.mover_;
+        c.mover_ = {};
+        space_.DestroyMover(mover);
+        ReattachBelow(object);
+    } else {
+        space_.DestroyCollider(id);
+    }
+}
+
+void PhysicsWorld::Forget(Collider& c) {
+    Remove(c);
+    known_.erase(&c);
+    c.system_ = nullptr;
+    if (delivering_ > 0) freed_.push_back(c.Id());
+}
+
+void PhysicsWorld::CreateCollider(Collider& c) {
+    GameObject& object = c.gameObject();
+    ObjectPose op = PoseOf(object);
+    ColliderDesc d;
+    d.shape = c.LocalShape();
+    d.pose = op.pose;
+    d.isTrigger = c.isTrigger;
+    d.layer = object.layer();
+    d.body = OwnerBody(object);
+    d.userData = reinterpret_cast<std::uintptr_t>(&c);
+    c.shape_ = d.shape;
+    c.trigger_ = d.isTrigger;
+    c.layer_ = d.layer;
+    c.body_ = d.body;
+    c.chain_ = op.chain;
+    c.epoch_ = epoch_;
+    c.id_ = space_.CreateCollider(d);
+}
+
+void PhysicsWorld::CreateMover(CharacterController& c) {
+    GameObject& object = c.gameObject();
+    ObjectPose op = PoseOf(object);
+    MoverDesc d;
+    d.position = op.pose.position;
+    d.center = c.center;
+    d.radius = c.radius;
+    d.height = c.height;
+    d.stepOffset = c.stepOffset;
+    d.slopeLimit = c.slopeLimit;
+    d.skinWidth = c.skinWidth;
+    d.layer = object.layer();
+    d.userData = reinterpret_cast<std::uintptr_t>(&c);
+    c.mover_ = space_.CreateMover(d);
+    c.id_ = space_.MoverCollider(c.mover_);
+    space_.SetMoverRotation(c.mover_, op.pose.rotation);
+    c.layer_ = d.layer;
+    c.body_ = space_.MoverBody(c.mover_);
+    c.writtenPosition_ = op.pose.position;
+    c.writtenRotation_ = op.pose.rotation;
+    c.center_ = c.center;
+    c.radius_ = c.radius;
+    c.height_ = c.height;
+    c.stepOffset_ = c.stepOffset;
+    c.slopeLimit_ = c.slopeLimit;
+    c.skinWidth_ = c.skinWidth;
+    movers_.push_back(&c);
+    owners_[&object] = c.body_;
+    ++epoch_;
+    ReattachBelow(object);
+}
+
+void PhysicsWorld::SyncOwner(Collider& c) {
+    c.epoch_ = epoch_;
+    BodyId owner = OwnerBody(c.gameObject());
+    if (owner == c.body_) return;
+    c.body_ = owner;
+    space_.AttachCollider(c.id_, owner);
+}
+
+// Colliders on and below `object` look for their body again (one came or went).
+void PhysicsWorld::ReattachBelow(GameObject& object) {
+    std::vector<std::pair<ObjectId, Collider*>> found;
+    for (Collider* c : object.GetComponentsInChildren<Collider>(true))
+        if (c->system_ == this && c->id_.IsValid() && !c->IsCharacterController())
+            found.push_back({c->Id(), c});
+    for (auto& [id, c] : found)
+        if (StillThere(*c, id)) SyncOwner(*c);
+}
+
+void PhysicsWorld::SyncCollider(Collider& c) {
+    if (!c.id_.IsValid()) return;
+    GameObject& object = c.gameObject();
+    const ObjectPose op = PoseOf(object);
+    ColliderShape shape = c.LocalShape();
+    if (!(shape == c.shape_)) {
+        c.shape_ = shape;
+        space_.SetColliderShape(c.id_, shape);
+    }
+    space_.SetColliderPose(c.id_, op.pose);
+    // The changes below can end trigger pairs, and the exits run game code at once.
+    const ObjectId self = c.Id();
+    if (op.chain != c.chain_ || c.epoch_ != epoch_) {
+        c.chain_ = op.chain;
+        SyncOwner(c);
+        if (!StillThere(c, self)) return;
+    }
+    if (c.isTrigger != c.trigger_) {
+        c.trigger_ = c.isTrigger;
+        space_.SetColliderTrigger(c.id_, c.trigger_);
+        if (!StillThere(c, self)) return;
+    }
+    if (object.layer() != c.layer_) {
+        c.layer_ = object.layer();
+        space_.SetColliderLayer(c.id_, c.layer_);
+    }
+}
+
+void PhysicsWorld::SyncMover(CharacterController& c) {
+    if (!c.mover_.IsValid()) return;
+    GameObject& object = c.gameObject();
+    const ObjectPose op = PoseOf(object);
+    if (op.pose.position != c.writtenPosition_) {
+        space_.SetMoverPosition(c.mover_, op.pose.position);
+        c.writtenPosition_ = op.pose.position;
+    }
+    if (op.pose.rotation != c.writtenRotation_) {
+        space_.SetMoverRotation(c.mover_, op.pose.rotation);
+        c.writtenRotation_ = op.pose.rotation;
+    }
+    if (c.center != c.center_ || c.radius != c.radius_ || c.height != c.height_) {
+        c.center_ = c.center;
+        c.radius_ = c.radius;
+        c.height_ = c.height;
+        space_.SetMoverShape(c.mover_, c.center, c.radius, c.height);
+    }
+    if (c.stepOffset != c.stepOffset_) space_.SetMoverStepOffset(c.mover_, c.stepOffset_ = c.stepOffset);
+    if (c.slopeLimit != c.slopeLimit_) space_.SetMoverSlopeLimit(c.mover_, c.slopeLimit_ = c.slopeLimit);
+    if (c.skinWidth != c.skinWidth_) space_.SetMoverSkinWidth(c.mover_, c.skinWidth_ = c.skinWidth);
+    if (object.layer() != c.layer_) {
+        c.layer_ = object.layer();
+        space_.SetColliderLayer(c.id_, c.layer_);
+    }
+}
+
+CollisionFlags PhysicsWorld::Move(CharacterController& c, Vec3 motion) {
+    if (!c.mover_.IsValid()) return CollisionNone;
+    const ObjectId self = c.Id();
+    SyncMover(c);
+    if (!StillThere(c, self)) return CollisionNone;
+    const Vec3 before = space_.MoverPosition(c.mover_);
+    c.flags_ = space_.Move(c.mover_, motion);
+    const Vec3 after = space_.MoverPosition(c.mover_);
+    c.transform().SetPosition(after);
+    c.writtenPosition_ = PoseOf(c.gameObject()).pose.position;
+    const float dt = world_.clock().inFixedStep ? world_.clock().fixedDeltaTime : world_.clock().deltaTime;
+    c.velocity_ = dt > 0 ? (after - before) / dt : Vec3(0);
+    return c.flags_;
+}
+
+// ---- bodies
+
+void PhysicsWorld::Add(Rigidbody& b) {
+    b.system_ = this;
+    if (b.body_.IsValid()) return;
+    GameObject& object = b.gameObject();
+    ObjectPose op = PoseOf(object);
+    BodyDesc d;
+    d.type = b.isKinematic ? BodyType::Kinematic : BodyType::Dynamic;
+    d.mass = b.mass;
+    d.useGravity = b.useGravity;
+    d.drag = b.drag;
+    d.angularDrag = b.angularDrag;
+    d.position = op.pose.position;
+    d.rotation = op.pose.rotation;
+    b.body_ = space_.CreateBody(d);
+    b.mass_ = b.mass;
+    b.drag_ = b.drag;
+    b.angularDrag_ = b.angularDrag;
+    b.useGravity_ = b.useGravity;
+    b.isKinematic_ = b.isKinematic;
+    b.writtenPosition_ = op.pose.position;
+    b.writtenRotation_ = op.pose.rotation;
+    b.simulatedPosition_ = space_.BodyPosition(b.body_);
+    b.simulatedRotation_ = space_.BodyRotation(b.body_);
+    b.slot_ = int(bodies_.size());
+    bodies_.push_back(&b);
+    rigidbodies_[Key(b.body_)] = &b;
+    owners_[&object] = b.body_;
+    ++epoch_;
+    ReattachBelow(object);
+}
+
+void PhysicsWorld::Remove(Rigidbody& b) {
+    b.system_ = nullptr;
+    if (!b.body_.IsValid()) return;
+    if (b.slot_ >= 0 && b.slot_ < int(bodies_.size()) && bodies_[b.slot_] == &b) {
+        bodies_[b.slot_] = bodies_.back();
+        bodies_[b.slot_]->slot_ = b.slot_;
+        bodies_.pop_back();
+    }
+    b.slot_ = -1;
+    BodyId body = b.body_;
+    b.body_ = {};
+    rigidbodies_.erase(Key(body));
+    GameObject& object = b.gameObject();
+    auto it = owners_.find(&object);
+    if (it != owners_.end() && it->second == body) owners_.erase(it);
+    ++epoch_;
+    space_.DestroyBody(body);  // its colliders stay, static for now
+    ReattachBelow(object);
+}
+
+void PhysicsWorld::SyncBody(Rigidbody& b) {
+    if (!b.body_.IsValid()) return;
+    const ObjectPose op = PoseOf(b.gameObject());
+    if (op.pose.position != b.writtenPosition_ || op.pose.rotation != b.writtenRotation_) {
+        // Moved by someone else: a kinematic body follows, a dynamic one is put there.
+        space_.SetBodyPose(b.body_, op.pose.position, op.pose.rotation);
+        b.writtenPosition_ = op.pose.position;
+        b.writtenRotation_ = op.pose.rotation;
+        b.simulatedPosition_ = space_.BodyPosition(b.body_);
+        b.simulatedRotation_ = space_.BodyRotation(b.body_);
+    }
+    if (b.isKinematic != b.isKinematic_) space_.SetBodyKinematic(b.body_, b.isKinematic_ = b.isKinematic);
+    if (b.mass != b.mass_) space_.SetBodyMass(b.body_, b.mass_ = b.mass);
+    if (b.useGravity != b.useGravity_) space_.SetBodyUseGravity(b.body_, b.useGravity_ = b.useGravity);
+    if (b.drag != b.drag_ || b.angularDrag != b.angularDrag_)
+        space_.SetBodyDamping(b.body_, b.drag_ = b.drag, b.angularDrag_ = b.angularDrag);
+}
+
+void PhysicsWorld::WriteBack() {
+    for (Rigidbody* b : bodies_) {
+        if (b->isKinematic_) continue;
+        const Vec3 p = space_.BodyPosition(b->body_);
+        const Quat q = space_.BodyRotation(b->body_);
+        if (p == b->simulatedPosition_ && q == b->simulatedRotation_) continue;
+        b->simulatedPosition_ = p;
+        b->simulatedRotation_ = q;
+        b->transform().SetPositionAndRotation(p, q);
+        const ObjectPose op = PoseOf(b->gameObject());
+        b->writtenPosition_ = op.pose.position;
+        b->writtenRotation_ = op.pose.rotation;
+    }
+}
+
+// ---- the step
+
+void PhysicsWorld::Sync() {
+    // Bodies and movers first: colliders carried by them are placed relative to them.
+    for (std::size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i]);
+    for (std::size_t i = 0; i < movers_.size(); ++i)
+        if (movers_[i]->on_) SyncMover(static_cast<CharacterController&>(*movers_[i]));
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        Collider* c = colliders_[i];
+        if (c->on_ && !c->IsCharacterController()) SyncCollider(*c);
+    }
+}
+
+void PhysicsWorld::FixedStep(float fixedDeltaTime) {
+    Sync();
+    space_.Simulate(fixedDeltaTime);
+    WriteBack();
+    space_.UpdateTriggers();
+}
+
+// ---- trigger calls
+
+bool PhysicsWorld::Freed(ObjectId id) const {
+    return std::find(freed_.begin(), freed_.end(), id) != freed_.end();
+}
+
+// Calls the handler for `phase` on every behaviour of self's object, as they were when the
+// call began. Stops if either collider is freed meanwhile; false then.
+bool PhysicsWorld::CallSide(Collider& self, Collider& other, TriggerPhase phase) {
+    const ObjectId selfId = self.Id(), otherId = other.Id();
+    // The behaviours go on a stack shared by nested calls, read by index since it may grow.
+    const std::size_t base = callees_.size();
+    for (const auto& component : self.gameObject().Components())
+        if (auto* b = dynamic_cast<Behaviour*>(component.get()); b && !b->IsDestroyed())
+            callees_.push_back({b->Id(), b});
+    const std::size_t end = callees_.size();
+    bool intact = true;
+    for (std::size_t i = base; i < end; ++i) {
+        if (Freed(selfId) || Freed(otherId)) {
+            intact = false;
+            break;
+        }
+        const auto [id, b] = callees_[i];
+        if (world_.FindLive(id) != b) continue;
+        switch (phase) {
+            case TriggerPhase::Enter:
+                b->OnTriggerEnter(other);
+                break;
+            case TriggerPhase::Stay:
+                b->OnTriggerStay(other);
+                break;
+            case TriggerPhase::Exit:
+                b->OnTriggerExit(other);
+                break;
+        }
+    }
+    callees_.resize(base);
+    return intact && !Freed(selfId) && !Freed(otherId);
+}
+
+void PhysicsWorld::CallExit(const PairKey& key, Collider& a, Collider& b) {
+    auto node = entered_.extract(key);
+    if (node.empty()) return;
+    const std::uint8_t sides = node.mapped();
+    bool go = true;
+    if (sides & kFirstSide) go = CallSide(a, b, TriggerPhase::Exit);
+    if (go && (sides & kSecondSide)) CallSide(b, a, TriggerPhase::Exit);
+}
+
+// An Enter or Stay goes to the first side's behaviours, then the second's. If the pair ends
+// while that is under way (a handler disabled or destroyed one of the two), the side being
+// called finishes, the other is skipped, and the exit follows to every side that entered.
+void PhysicsWorld::OnTrigger(const TriggerEvent& e) {
+    Collider* a = ColliderOf(e.first);
+    Collider* b = ColliderOf(e.second);
+    if (!a || !b) return;
+    const PairKey key{e.first, e.second};
+    if (e.phase == TriggerPhase::Exit) {
+        for (InFlight& f : inFlight_)
+            if (f.key == key) {
+                f.ended = true;
+                return;
+            }
+    }
+    ++delivering_;
+    if (e.phase == TriggerPhase::Exit) {
+        CallExit(key, *a, *b);
+    } else {
+        std::uint8_t sides = kFirstSide | kSecondSide;
+        if (e.phase == TriggerPhase::Enter) {
+            entered_[key] = kFirstSide;
+        } else {
+            auto it = entered_.find(key);
+            sides = it == entered_.end() ? 0 : it->second;
+        }
+        const std::size_t slot = inFlight_.size();
+        inFlight_.push_back({key, false});
+        bool go = true;
+        if (sides & kFirstSide) go = CallSide(*a, *b, e.phase);
+        if (go && !inFlight_[slot].ended && (sides & kSecondSide)) {
+            if (e.phase == TriggerPhase::Enter) entered_[key] |= kSecondSide;
+            go = CallSide(*b, *a, e.phase);
+        }
+        const bool ended = inFlight_[slot].ended;
+        inFlight_.pop_back();
+        if (ended) {
+            if (go) {
+                CallExit(key, *a, *b);
+            } else {
+                entered_.erase(key);
+            }
+        }
+    }
+    if (--delivering_ == 0) freed_.clear();
+}
+
+}  // namespace ember

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/nav/NavColliderReader.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsProbe.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RegisterPhysicsTypes.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/scene/World.h"
+#include "platform/sceneio/SceneLoader.h"
+#include "platform/sceneio/Settings.h"
+
+using namespace ember;
+using ember::test::PhysicsJournal;
+using ember::test::PhysicsProbe;
+
+namespace {
+
+constexpr double kFrame = 0.02;
+
+struct PhysicsSync : ::testing::Test {
+    World world;
+    void SetUp() override { PhysicsJournal().clear(); }
+
+    GameObject* Object(const std::string& name, Vec3 at, Transform* parent = nullptr) {
+        GameObject* o = world.CreateObject(name, parent);
+        o->transform().SetPosition(at);
+        return o;
+    }
+    void Frame(int n = 1) { world.RunFrames(n, kFrame); }
+    static bool Solid(Vec3 at) { return Physics::CheckSphere(at, 0.01f); }
+};
+
+}  // namespace
+
+// Static and kinematic colliders follow their objects at the next fixed step, also when only a
+// parent moved or scaled.
+TEST_F(PhysicsSync, CollidersFollowTheirObjectsParentsAndScale) {
+    GameObject* cart = Object("Cart", {0, 0, 0});
+    GameObject* crate = Object("Crate", {0, 0, 0}, &cart->transform());
+    crate->AddComponent<Rigidbody>()->isKinematic = true;
+    crate->AddComponent<BoxCollider>();  // unit box
+    GameObject* post = Object("Post", {3, 0, 0}, &cart->transform());
+    post->AddComponent<BoxCollider>();
+    Frame();
+    EXPECT_TRUE(Solid({0.45f, 0, 0}));
+
+    cart->transform().localPosition = {10, 0, 0};
+    cart->transform().localScale = {2, 2, 2};
+    EXPECT_TRUE(Solid({0.45f, 0, 0}));  // queries see the last step until the next one
+    Frame();
+    EXPECT_FALSE(Solid({0.45f, 0, 0}));
+    EXPECT_TRUE(Solid({10.95f, 0, 0}));  // the crate, now 2 m wide
+    EXPECT_TRUE(Solid({16.95f, 0, 0}));  // the post: offset and size both doubled
+    EXPECT_FALSE(Solid({18.05f, 0, 0}));
+}
+
+// Re-parenting under a body makes a collider ride with it; taken out again it stays put.
+TEST_F(PhysicsSync, ReparentedCollidersJoinAndLeaveBodies) {
+    GameObject* floor = Object("Floor", {0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->size = {40, 1, 40};
+    GameObject* sled = Object("Sled", {0, 0.25f, 0});
+    sled->AddComponent<BoxCollider>()->size = {1, 0.5f, 1};
+    auto* body = sled->AddComponent<Rigidbody>();
+    GameObject* flag = Object("Flag", {5, 2, 0});
+    flag->AddComponent<SphereCollider>()->radius = 0.2f;
+    Frame(10);
+
+    flag->transform().SetParent(&sled->transform());
+    flag->transform().localPosition = {0, 0.5f, 0};
+    Frame();
+    body->SetVelocity({4, 0, 0});
+    Frame(10);
+    Vec3 sledAt = sled->transform().position();
+    EXPECT_GT(sledAt.x, 0.5f);
+    EXPECT_TRUE(Solid(flag->transform().position()));
+    EXPECT_NEAR(flag->transform().position().x, sledAt.x, 1e-3f);
+
+    flag->transform().SetParent(nullptr);
+    Vec3 left = flag->transform().position();
+    Frame(20);
+    EXPECT_TRUE(Solid(left));
+    EXPECT_GT(sled->transform().position().x, left.x + 0.2f);
+}
+
+// A dynamic body writes its pose back; moving its object from game code puts it there.
+TEST_F(PhysicsSync, DynamicBodiesWriteBackAndGameCodeCanPutThemElsewhere) {
+    GameObject* stone = Object("Stone", {0, 10, 0});
+    stone->AddComponent<SphereCollider>();
+    auto* body = stone->AddComponent<Rigidbody>();
+    Frame(25);  // half a second of free fall
+    EXPECT_NEAR(stone->transform().position().y, 10 - 0.5f * 9.81f * 0.25f, 0.1f);
+    stone->transform().SetPosition({3, 20, 0});
+    Frame();
+    EXPECT_NEAR(stone->transform().position().x, 3, 1e-4);
+    EXPECT_GT(stone->transform().position().y, 19.8f);
+    EXPECT_LT(body->velocity().y, -4.0f);  // it keeps its speed
+}
+
+// Two runs from the same start end in the same state, bit for bit.
+TEST(PhysicsDeterminism, RunsRepeat) {
+    auto run = []() {
+        World w;
+        GameObject* floor = w.CreateObject("Floor");
+        floor->transform().SetPosition({0, -0.5f, 0});
+        floor->AddComponent<BoxCollider>()->size = {40, 1, 40};
+        for (int i = 0; i < 8; ++i) {
+            GameObject* o = w.CreateObject("Meat");
+            o->transform().SetPosition({0.05f * i, 0.5f + 0.35f * i, 0});
+            o->AddComponent<BoxCollider>()->size = {0.3f, 0.3f, 0.3f};
+            o->AddComponent<Rigidbody>()->AddForce({0.5f, 0, 0.2f}, ForceMode::Impulse);
+        }
+        w.RunFrames(200, kFrame);
+        return w.StateHash();
+    };
+    EXPECT_EQ(run(), run());
+}
+
+// Scene data names the physics components and their fields; the navigation mesh reads box
+// colliders through the same field names.
+TEST_F(PhysicsSync, SceneDataBuildsColliders) {
+    RegisterPhysicsTypes();
+    PhysicsProbe::StaticType();
+    const char* scene = R"({"objects": [
+        {"name": "Ground", "position": [0, -0.5, 0],
+         "components": [{"type": "BoxCollider", "size": [10, 1, 10]}]},
+        {"name": "Pad", "position": [3, 0.5, 0],
+         "components": [{"type": "BoxCollider", "isTrigger": true, "center": [0, 0.5, 0]},
+                        {"type": "PhysicsProbe", "label": "pad"}]},
+        {"name": "Hunter", "position": [0, 0, 0],
+         "components": [{"type": "CharacterController", "center": [0, 1, 0], "radius": 0.4, "height": 1.8,
+                         "stepOffset": 0.25},
+                        {"type": "Rigidbody", "enabled": false}]}
+    ]})";
+    std::string error;
+    ASSERT_TRUE(SceneLoader::LoadSceneText(world, scene, "test scene", error)) << error;
+    Frame();
+    EXPECT_TRUE(Solid({4.9f, -0.5f, 0}));
+    EXPECT_FALSE(Physics::CheckSphere({3, 1, 0}, 0.1f));
+    EXPECT_TRUE(Physics::CheckSphere({3, 1, 0}, 0.1f, Physics::AllLayers, QueryTriggers::Collide));
+
+    auto* cc = world.Find("Hunter")->GetComponent<CharacterController>();
+    EXPECT_FLOAT_EQ(cc->radius, 0.4f);
+    cc->Move({2.5f, 0, 0});
+    Frame();
+    EXPECT_EQ(PhysicsJournal(), (std::vector<std::string>{"pad.Enter(Hunter)"}));
+
+    const Component& ground = *world.Find("Ground")->GetComponent<BoxCollider>();
+    ASSERT_TRUE(NavColliderReader::IsBox(ground));
+    EXPECT_TRUE(NavColliderReader::Read(ground, 1).has_value());
+    EXPECT_FALSE(NavColliderReader::Read(*world.Find("Pad")->GetComponent<BoxCollider>(), 2).has_value());
+
+    EXPECT_FALSE(world.System<PhysicsWorld>().DebugLines().empty());
+}
