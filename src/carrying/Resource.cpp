@@ -4,6 +4,8 @@
 #include "carrying/Stacker.h"
 #include "core/GameManager.h"
 #include "platform/log/Log.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/scene/World.h"
 #include "platform/tween/TweenService.h"
 #include "player/PlayerController.h"
@@ -34,7 +36,12 @@ void Resource::GotToStacker(Stacker* stacker) {
     StartRoutine(WaitTweenEnd());
 }
 
-void Resource::StopBeingPhysical() {}
+// Off the ground for good: no body for the physics to drop, no volume to be touched again.
+void Resource::StopBeingPhysical() {
+    ember::World& world = gameObject().world();
+    if (auto* body = gameObject().GetComponent<ember::Rigidbody>()) world.Destroy(body);
+    if (auto* volume = gameObject().GetComponent<ember::SphereCollider>()) world.Destroy(volume);
+}
 
 ember::Routine Resource::WaitTweenEnd() {
     co_await ember::WaitWhile([this] { return ember::IsTweening(&gameObject()); });

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,9 @@
 #include "carrying/Resource.h"
 #include "carrying/Stacker.h"
 #include "core/GameManager.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 
 using namespace emberwood;
 using ember::GameObject;
@@ -33,12 +37,14 @@ class PickUpPieces : public CarryingFixture {
 
 TEST_F(PickUpPieces, APieceIsCountedWhenItHasLandedNotBefore) {
     Resource& piece = Piece(0);
+    Run(30);  // lying on the ground
+    const Vec3 lay = piece.gameObject().transform().position();
     piece.GotToStacker(back);
     EXPECT_TRUE(piece.pickedUp);
     EXPECT_EQ(back->GetLastObjectTrans(), &piece.gameObject().transform());
     Run(1);
     ASSERT_EQ(EffectsSeen("VFX_PickUpMeat").size(), 1u);
-    ExpectNear(EffectsSeen("VFX_PickUpMeat")[0], Vec3(0, 0, 3));  // where it lay
+    ExpectNear(EffectsSeen("VFX_PickUpMeat")[0], lay);
     for (int frame = 0; frame < 25; ++frame) {
         Run(1);
         ASSERT_EQ(Count(0), 0) << "counted in flight, frame " << frame;
@@ -115,6 +121,31 @@ TEST_F(PickUpPieces, APieceCanBeCollectedAgainOnceReleased) {
     Run(60);
     EXPECT_EQ(Count(0), 1);
     EXPECT_EQ(EffectsSeen("VFX_PickUpMeat").size(), 2u);
+}
+
+// Its body and pick-up volume go; the box of the visible piece stays with it.
+TEST_F(PickUpPieces, APickedUpPieceStopsBeingPhysical) {
+    GameObject& piece = Piece(0).gameObject();
+    Run(10);
+    Piece(0).GotToStacker(back);
+    EXPECT_EQ(piece.GetComponent<ember::Rigidbody>(), nullptr);
+    EXPECT_EQ(piece.GetComponent<ember::SphereCollider>(), nullptr);
+    EXPECT_NE(piece.transform().Find("Piece")->gameObject().GetComponent<ember::BoxCollider>(), nullptr);
+    RunUntilSettled(piece);
+    Run(60);  // fixed steps with gravity: nothing pulls it out of its cell
+    ExpectNear(piece.transform().localPosition, back->CellPosition(0));
+    EXPECT_EQ(Count(0), 1);
+}
+
+TEST_F(PickUpPieces, APieceLeftOnTheRestPlaceIsCollectedLikeAnyOther) {
+    Resource& piece = Piece(3);
+    piece.GotToStacker(back);
+    Run(60);
+    EXPECT_EQ(Count(0), 1);
+    ExpectNear(piece.gameObject().transform().localPosition, back->CellPosition(0));
+    EXPECT_NE(piece.gameObject().GetComponent<ember::BoxCollider>(), nullptr);
+    EXPECT_EQ(Warnings(), std::vector<std::string>{});
+    EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(PickUpPieces, CollectingIntoNoPileIsRefused) {
