@@ -12,11 +12,11 @@ class CashPlace : public ember::Behaviour {
     EMBER_COMPONENT(CashPlace)
   public:
     ember::Ref<ember::GameObject> moneyCollector;  // its children are the money items
-    int maxCountOfMat_z = 3;               // items in a line
-    int maxCountOfMat_x = 3;               // lines in a layer
-    float distanceEachMaterialZ = -0.3f;   // along back: negative grows the line forward
-    float distanceEachMaterialX = -0.3f;   // along left: negative grows the lines to the right
-    float distance_Y = 1;                  // between layers
+    int maxCountOfMat_z = 3;                       // items in a line
+    int maxCountOfMat_x = 3;                       // lines in a layer
+    float distanceEachMaterialZ = -0.3f;           // along back: negative grows the line forward
+    float distanceEachMaterialX = -0.3f;           // along left: negative grows the lines to the right
+    float distance_Y = 1;                          // between layers
 
     void Update() override;
 

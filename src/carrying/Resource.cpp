@@ -25,7 +25,8 @@ void Resource::Reflect(ember::Reflector<Resource>& r) {
 void Resource::GotToStacker(Stacker* stacker) {
     if (pickedUp) return;
     if (!stacker) {
-        ember::Log::Error("Resource " + ScenePath(gameObject()) + ": picked up into no stack; it stays where it is");
+        ember::Log::Error("Resource " + ScenePath(gameObject()) +
+                          ": picked up into no stack; it stays where it is");
         return;
     }
     if (GameManager* manager = GameManager::instance)

@@ -14,9 +14,9 @@ class Stacker;
 class Resource : public ember::Behaviour {
     EMBER_COMPONENT(Resource)
   public:
-    int resourceCount = 1;  // units of its resource the piece adds when it lands
-    int resourceIndex = 0;  // 0 raw meat, 1 cooked meat
-    bool pickedUp = false;  // collected; further pick-ups are ignored until this is cleared
+    int resourceCount = 1;               // units of its resource the piece adds when it lands
+    int resourceIndex = 0;               // 0 raw meat, 1 cooked meat
+    bool pickedUp = false;               // collected; further pick-ups are ignored until this is cleared
     ember::Ref<ember::GameObject> buns;  // shown around a cooked piece
 
     // Collects the piece into `stacker`: it flies there, stops being physical, and is counted

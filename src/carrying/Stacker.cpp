@@ -113,18 +113,22 @@ void Stacker::PlaceItem(GameObject& item, int index, bool withTweening) {
 
 Vec3 Stacker::CellPosition(int index) const {
     const PileGrid::Cell c = PileGrid::CellOf(index, Columns(), Rows());
-    return Vec3(static_cast<float>(xDir * c.inLine) * distanceEachBox,
-                static_cast<float>(yDir * c.layer) * distance_Y + static_cast<float>(yDir) * scaleValue.y * 0.5f,
-                static_cast<float>(zDir * c.line) * distanceEachBox);
+    return Vec3(
+        static_cast<float>(xDir * c.inLine) * distanceEachBox,
+        static_cast<float>(yDir * c.layer) * distance_Y + static_cast<float>(yDir) * scaleValue.y * 0.5f,
+        static_cast<float>(zDir * c.line) * distanceEachBox);
 }
 
 Vec3 Stacker::DrawRotation() const {
     if (!randomRotation) return Vec3(0);
     const float r = static_cast<float>(gameObject().world().random().RangeInt(minRotation, maxRotation));
     switch (rotationAxis) {
-        case RotationAxisType::x: return Vec3(r, 0, 0);
-        case RotationAxisType::y: return Vec3(0, r, 0);
-        case RotationAxisType::z: return Vec3(0, 0, r);
+        case RotationAxisType::x:
+            return Vec3(r, 0, 0);
+        case RotationAxisType::y:
+            return Vec3(0, r, 0);
+        case RotationAxisType::z:
+            return Vec3(0, 0, r);
     }
     return Vec3(0);
 }
@@ -144,9 +148,9 @@ int Stacker::Columns() const {
 void Stacker::ReportBadGrid() const {
     if (gridReported_) return;
     gridReported_ = true;
-    ember::Log::Error("Stacker " + ScenePath(gameObject()) + ": maxCountOf_Row (" + std::to_string(maxCountOf_Row) +
-                      ") and maxCountOf_Col (" + std::to_string(maxCountOf_Col) +
-                      ") must both be at least 1; laying out with 1");
+    ember::Log::Error("Stacker " + ScenePath(gameObject()) + ": maxCountOf_Row (" +
+                      std::to_string(maxCountOf_Row) + ") and maxCountOf_Col (" +
+                      std::to_string(maxCountOf_Col) + ") must both be at least 1; laying out with 1");
 }
 
 void Stacker::Fill() {

@@ -21,13 +21,13 @@ class Stacker : public ember::Behaviour {
   public:
     ember::Ref<ember::GameObject> collector;
     bool enableWobblingOnStart = false;
-    float receiveTime = 0;  // seconds of every placement jump, turn and scale
-    int maxCountOf_Row = 1;  // rows in a layer (along forward)
-    int maxCountOf_Col = 1;  // columns in a row (along x)
+    float receiveTime = 0;      // seconds of every placement jump, turn and scale
+    int maxCountOf_Row = 1;     // rows in a layer (along forward)
+    int maxCountOf_Col = 1;     // columns in a row (along x)
     float distanceEachBox = 0;  // cell spacing along x and forward
     float distance_Y = 0;       // layer spacing along up
-    int xDir = 1;  // 1, -1, or 0 to collapse the axis
-    int yDir = 1;  // -1 hangs the pile downwards
+    int xDir = 1;               // 1, -1, or 0 to collapse the axis
+    int yDir = 1;               // -1 hangs the pile downwards
     int zDir = 1;
     ember::Vec3 scaleValue{1.0f};  // local scale of every item; y also lifts it by half
     bool randomRotation = false;

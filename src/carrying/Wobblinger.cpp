@@ -34,7 +34,8 @@ void Wobblinger::Update() {
     const ember::Vec3 own = gameObject().transform().position();
     const ember::Vec3 lead = followed->transform().position();
     follow_.Kill();
-    follow_ = gameObject().world().tweens().Move(&gameObject(), ember::Vec3(lead.x, own.y, lead.z), followTime);
+    follow_ =
+        gameObject().world().tweens().Move(&gameObject(), ember::Vec3(lead.x, own.y, lead.z), followTime);
     follow_.SetEase(ember::Ease::Linear);
 }
 

@@ -129,8 +129,9 @@ TEST_F(CashLayout, BundlesSlideIntoLinesOfThreeThreeLinesALayer) {
     EXPECT_LT(ember::math::Angle(Bundle(0).localRotation, ember::Quat(1, 0, 0, 0)), 0.01f);
     Run(15);  // 0.2 s and a frame
     EXPECT_EQ(world->tweens().Count(), 0u);
-    const std::vector<std::pair<int, Vec3>> cells = {{0, {0, 0, 0}},   {1, {0, 0, 0.3f}},   {2, {0, 0, 0.6f}},
-                                                     {3, {0.3f, 0, 0}}, {8, {0.6f, 0, 0.6f}}, {9, {0, 1, 0}}};
+    const std::vector<std::pair<int, Vec3>> cells = {{0, {0, 0, 0}},       {1, {0, 0, 0.3f}},
+                                                     {2, {0, 0, 0.6f}},    {3, {0.3f, 0, 0}},
+                                                     {8, {0.6f, 0, 0.6f}}, {9, {0, 1, 0}}};
     for (auto [index, cell] : cells) {
         SCOPED_TRACE(index);
         ExpectNear(Bundle(index).localPosition, cell);
@@ -169,8 +170,9 @@ TEST_F(CashLayout, LinesOfNoItemsAreReportedOnce) {
     MakeCash(3);
     cash->maxCountOfMat_x = 0;
     Run(3);
-    EXPECT_EQ(Errors(), (std::vector<std::string>{"CashPlace CashPlace: maxCountOfMat_z (3) and maxCountOfMat_x (0) "
-                                                  "must both be at least 1; laying out with 1"}));
+    EXPECT_EQ(Errors(),
+              (std::vector<std::string>{"CashPlace CashPlace: maxCountOfMat_z (3) and maxCountOfMat_x (0) "
+                                        "must both be at least 1; laying out with 1"}));
 }
 
 }  // namespace

@@ -152,7 +152,9 @@ TEST_F(PickUpPieces, CollectingIntoNoPileIsRefused) {
     Resource& piece = Piece(0);
     piece.GotToStacker(nullptr);
     EXPECT_FALSE(piece.pickedUp);
-    EXPECT_EQ(Errors(), (std::vector<std::string>{"Resource Ground/Meat_0: picked up into no stack; it stays where it is"}));
+    EXPECT_EQ(
+        Errors(),
+        (std::vector<std::string>{"Resource Ground/Meat_0: picked up into no stack; it stays where it is"}));
     Run(30);
     EXPECT_EQ(Count(0), 0);
     EXPECT_TRUE(EffectsSeen("VFX_PickUpMeat").empty());

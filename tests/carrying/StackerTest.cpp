@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "carrying/CarryingFixture.h"
@@ -36,7 +36,8 @@ class StackerCells : public CarryingFixture {
     Stacker& Pile(const GridCase& c) {
         GameObject* holder = world->CreateObject("Pile_" + std::to_string(++piles_));
         GameObject* items = world->CreateObject("Items", &holder->transform());
-        holder->transform().localPosition = Vec3(4, 0, 0);  // cells are local: the holder's place is irrelevant
+        holder->transform().localPosition =
+            Vec3(4, 0, 0);  // cells are local: the holder's place is irrelevant
         auto* pile = holder->AddComponent<Stacker>();
         pile->collector = items;
         pile->maxCountOf_Row = c.rows;
@@ -61,15 +62,50 @@ TEST_F(StackerCells, EachGridFillsRowsThenLayers) {
     MakeWorld({});
     const Vec3 one(1);
     const std::vector<GridCase> cases = {
-        {"2 x 2", 2, 2, 1, 1, 1, 1, one,
+        {"2 x 2",
+         2,
+         2,
+         1,
+         1,
+         1,
+         1,
+         one,
          {{0, 0.5f, 0}, {1, 0.5f, 0}, {0, 0.5f, 1}, {1, 0.5f, 1}, {0, 1.5f, 0}}},
-        {"1 x 1 goes straight up", 1, 1, 1, 1, 1, 0.5f, Vec3(1, 0.4f, 1),
+        {"1 x 1 goes straight up",
+         1,
+         1,
+         1,
+         1,
+         1,
+         0.5f,
+         Vec3(1, 0.4f, 1),
          {{0, 0.2f, 0}, {0, 0.7f, 0}, {0, 1.2f, 0}, {0, 1.7f, 0}}},
-        {"2 rows of 3", 2, 3, 1, 1, 1, 1, one,
+        {"2 rows of 3",
+         2,
+         3,
+         1,
+         1,
+         1,
+         1,
+         one,
          {{0, 0.5f, 0}, {1, 0.5f, 0}, {2, 0.5f, 0}, {0, 0.5f, 1}, {1, 0.5f, 1}, {2, 0.5f, 1}, {0, 1.5f, 0}}},
-        {"yDir -1 hangs down, half height too", 2, 2, 1, -1, 1, 1, one,
+        {"yDir -1 hangs down, half height too",
+         2,
+         2,
+         1,
+         -1,
+         1,
+         1,
+         one,
          {{0, -0.5f, 0}, {1, -0.5f, 0}, {0, -0.5f, 1}, {1, -0.5f, 1}, {0, -1.5f, 0}}},
-        {"xDir -1 and zDir 0 collapse forward", 2, 2, -1, 1, 0, 1, Vec3(1, 2, 1),
+        {"xDir -1 and zDir 0 collapse forward",
+         2,
+         2,
+         -1,
+         1,
+         0,
+         1,
+         Vec3(1, 2, 1),
          {{0, 1, 0}, {-1, 1, 0}, {0, 1, 0}, {-1, 1, 0}, {0, 2, 0}}},
     };
     for (const GridCase& c : cases) {
@@ -209,7 +245,8 @@ TEST_F(StackerPlacement, JumpHeightFollowsTheCountOfThePile) {
         int before;  // items in place beforehand
         float height;
     };
-    for (const Case& c : std::vector<Case>{{"third item", 2, 0.5f}, {"fourth item", 3, 1.0f}, {"fifth item", 4, 1.0f}}) {
+    for (const Case& c :
+         std::vector<Case>{{"third item", 2, 0.5f}, {"fourth item", 3, 1.0f}, {"fifth item", 4, 1.0f}}) {
         SCOPED_TRACE(c.name);
         back->ClearAll();
         FillBack(c.before);
@@ -232,7 +269,8 @@ TEST_F(StackerPlacement, TakingAnItemOutMakesTheOnesAboveJumpDownAtTheNewCount) 
         GameObject& top = backItems->transform().GetChild(pileSize - 2)->gameObject();
         const Vec3 from = top.transform().localPosition;
         back->SetUpStacker(true, false);
-        for (GameObject* item : backItems->transform().Children()) EXPECT_TRUE(world->tweens().IsTweening(item));
+        for (GameObject* item : backItems->transform().Children())
+            EXPECT_TRUE(world->tweens().IsTweening(item));
         EXPECT_NEAR(PeakAboveLine(top, from, back->CellPosition(pileSize - 2)), height, 0.01f);
     }
 }
