@@ -45,7 +45,7 @@ void Resource::StopBeingPhysical() {
 }
 
 ember::Routine Resource::WaitTweenEnd() {
-    co_await ember::WaitWhile([this] { return ember::IsTweening(&gameObject()); });
+    co_await ember::WaitWhile([this] { return gameObject().world().tweens().IsTweening(&gameObject()); });
     if (GameManager* manager = GameManager::instance) {
         manager->resourcesManager.UpdateResourceCount(resourceCount, resourceIndex);
     } else {

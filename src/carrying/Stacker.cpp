@@ -57,7 +57,7 @@ void Stacker::ReceiveItem(GameObject* item, bool enableWobbling) {
     }
     // A flight still running aims at a cell of the pile the item comes from; it would land
     // there in this pile's space and be left out of this pile's layout.
-    ember::KillTweens(item);
+    item->world().tweens().Kill(item);
     item->transform().SetParent(&pile->transform(), true);
     item->transform().SetAsLastSibling();
     SetUpStacker(true, enableWobbling);
@@ -78,7 +78,7 @@ void Stacker::SetUpStacker(bool withTweening, bool /*enableWobbling*/) {
     const ember::Transform& parent = pile->transform();
     for (int i = 0; i < parent.childCount(); ++i) {
         GameObject& item = parent.GetChild(i)->gameObject();
-        if (ember::IsTweening(&item)) continue;  // in flight: placed by a later layout
+        if (item.world().tweens().IsTweening(&item)) continue;  // in flight: placed by a later layout
         PlaceItem(item, i, withTweening);
     }
 }
@@ -95,7 +95,7 @@ void Stacker::PlaceItem(GameObject& item, int index, bool withTweening) {
     }
     ember::TweenService& tweens = item.world().tweens();
     if (!PileGrid::SamePlace(tr.localPosition, cell)) {
-        // Half a metre of hop while the first layer fills, a full metre once the pile is higher.
+        // A hop of half a unit while the first layer fills, a whole unit once the pile is higher.
         const int childCount = collector.Get()->transform().childCount();
         const float power = std::min(0.5f * static_cast<float>(childCount / (Rows() * Columns()) + 1), 1.0f);
         ember::Ref<GameObject> landed(&item);
