@@ -20,6 +20,7 @@ const char* UsageText() {
            "  --scene N|FILE      start in scene N of the scene list, or in a scene file\n"
            "  --time-scale X      run game time X times as fast\n"
            "  --screenshot FILE   write a PNG of the last frame (window or Xvfb)\n"
+           "  --window WxH        open the window W x H pixels (default 540x960, portrait)\n"
            "  --record FILE       record the input of this run\n"
            "  --replay FILE       replay recorded input\n"
            "  --summary           print one JSON line with the game's state when the run ends\n"
@@ -33,6 +34,18 @@ bool ParseNumber(const char* text, T& out) {
     const char* end = text + std::strlen(text);
     auto [ptr, ec] = std::from_chars(text, end, out);
     return ec == std::errc() && ptr == end;
+}
+
+// "540x960": two whole numbers of pixels, each from 1 to kMaxWindowSide.
+constexpr int kMaxWindowSide = 16384;
+bool ParseWindowSize(const char* text, int& width, int& height) {
+    const char* x = std::strchr(text, 'x');
+    if (!x) return false;
+    const char* end = text + std::strlen(text);
+    auto [wEnd, wErr] = std::from_chars(text, x, width);
+    auto [hEnd, hErr] = std::from_chars(x + 1, end, height);
+    return wErr == std::errc() && wEnd == x && hErr == std::errc() && hEnd == end && x != text && x + 1 != end &&
+           width >= 1 && height >= 1 && width <= kMaxWindowSide && height <= kMaxWindowSide;
 }
 
 }  // namespace
@@ -100,6 +113,13 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, RunOptions& o, s
         } else if (flag == "--screenshot") {
             if (!value(v)) return ParseResult::Error;
             o.screenshot = v;
+        } else if (flag == "--window") {
+            if (!value(v)) return ParseResult::Error;
+            if (!ParseWindowSize(v, o.windowWidth, o.windowHeight)) {
+                error = "--window needs a size in pixels as WIDTHxHEIGHT (1 to " + std::to_string(kMaxWindowSide) +
+                        " each), got \"" + std::string(v) + "\"";
+                return ParseResult::Error;
+            }
         } else if (flag == "--record") {
             if (!value(v)) return ParseResult::Error;
             o.record = v;
@@ -115,6 +135,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, RunOptions& o, s
     }
     if (o.frames && o.seconds) {
         error = "--frames and --seconds cannot both be given";
+        return ParseResult::Error;
+    }
+    if (o.headless && o.windowWidth > 0) {
+        error = "--window and --headless cannot both be given";
         return ParseResult::Error;
     }
     if (o.fresh && !o.savePath.empty()) {

@@ -18,6 +18,8 @@ struct RunOptions {
     std::string sceneFile;
     float timeScale = 1;
     std::string screenshot;
+    int windowWidth = 0;  // window pixels; 0: the window's own portrait default
+    int windowHeight = 0;
     std::string record;
     std::string replay;
     bool summary = false;

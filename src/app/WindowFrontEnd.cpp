@@ -19,6 +19,10 @@ namespace ember {
 int WindowFrontEnd::Run(const std::function<bool()>& done) {
     std::string error;
     WindowOptions windowOptions;
+    if (options_.windowWidth > 0 && options_.windowHeight > 0) {
+        windowOptions.width = options_.windowWidth;
+        windowOptions.height = options_.windowHeight;
+    }
     auto window = Window::Create(windowOptions, error);
     if (!window) {
         std::fprintf(stderr,
@@ -38,9 +42,11 @@ int WindowFrontEnd::Run(const std::function<bool()>& done) {
     bool wantShot = !options_.screenshot.empty();
     int shotFrame = options_.frames.value_or(30);
     bool shotWritten = false;
+    RenderFrame frame;  // refilled every frame, keeping its memory
     world_.renderHook = [&] {
-        RenderFrame frame;
-        render.BuildFrame(frame, window->Width(), window->Height());
+        // The frame is built for the framebuffer: on a high-density display the UI, laid out for
+        // the window's pixels, is drawn with more of them.
+        render.BuildFrame(frame, window->DrawableWidth(), window->DrawableHeight());
         renderer.Render(frame, window->DrawableWidth(), window->DrawableHeight());
         if (wantShot && !shotWritten && world_.clock().frameCount >= shotFrame) {
             std::string err;
@@ -74,7 +80,9 @@ int WindowFrontEnd::Run(const std::function<bool()>& done) {
                     break;
                 case InputEventType::KeyUp: Keyboard::Release(e.key); break;
                 case InputEventType::FocusLost:
-                    // A phone pauses the game when it leaves the screen; the window does the same.
+                    // A phone pauses the game when it leaves the screen; the window does the same,
+                    // and no key stays held while another window has the keyboard.
+                    Keyboard::Reset();
                     if (!paused) scaleBeforeFocusLoss = world_.clock().timeScale;
                     paused = true;
                     world_.clock().timeScale = 0;
@@ -85,8 +93,8 @@ int WindowFrontEnd::Run(const std::function<bool()>& done) {
                     break;
                 default: break;
             }
-            RoutePointerEvent(world_, e, window->Width(), window->Height());
         }
+        RoutePointerEvents(world_, events, window->Width(), window->Height());
         RouteKeyboardAxes(world_);
         auto now = std::chrono::steady_clock::now();
         double delta = std::chrono::duration<double>(now - last).count();

@@ -32,6 +32,11 @@ TEST(CommandLine, ReadsEveryFlag) {
     RunOptions file;
     ASSERT_EQ(Parse({"--scene", "data/scenes/demo.json"}, file, error), ParseResult::Run);
     EXPECT_EQ(file.sceneFile, "data/scenes/demo.json");
+    RunOptions window;
+    EXPECT_EQ(window.windowWidth, 0) << "the window's own size unless asked";
+    ASSERT_EQ(Parse({"--window", "1920x1080", "--screenshot", "land.png"}, window, error), ParseResult::Run) << error;
+    EXPECT_EQ(window.windowWidth, 1920);
+    EXPECT_EQ(window.windowHeight, 1080);
 }
 
 TEST(CommandLine, WrongFlagsGiveOneLineNamingTheFlag) {
@@ -49,6 +54,14 @@ TEST(CommandLine, WrongFlagsGiveOneLineNamingTheFlag) {
         {{"--time-scale", "-1"}, "--time-scale needs a number of at least 0"},
         {{"--frames", "1", "--seconds", "1"}, "cannot both be given"},
         {{"--fresh", "--save", "a"}, "--save and --fresh cannot both be given"},
+        {{"--window"}, "--window needs a value"},
+        {{"--window", "1080"}, "--window needs a size in pixels as WIDTHxHEIGHT (1 to 16384 each), got \"1080\""},
+        {{"--window", "0x960"}, "--window needs a size in pixels"},
+        {{"--window", "540x-960"}, "--window needs a size in pixels"},
+        {{"--window", "540x960x2"}, "--window needs a size in pixels"},
+        {{"--window", "x960"}, "--window needs a size in pixels"},
+        {{"--window", "99999x960"}, "--window needs a size in pixels"},
+        {{"--headless", "--frames", "1", "--window", "540x960"}, "--window and --headless cannot both be given"},
     };
     for (const Case& c : cases) {
         RunOptions o;

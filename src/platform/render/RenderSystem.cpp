@@ -2,12 +2,23 @@
 
 #include <algorithm>
 
+#include "platform/camera/CameraBrain.h"
+#include "platform/camera/CameraSystem.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ColliderDebugView.h"
+#include "platform/render/NavDebugView.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/SceneLighting.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/ui/UiSystem.h"
 
 namespace ember {
+
+RenderSystem::RenderSystem(World& world) : world_(world) {
+    AddContributor([this](RenderFrame& frame, int, int) { NavDebugView::Draw(world_, frame); }, true);
+    AddContributor([this](RenderFrame& frame, int, int) { ColliderDebugView::Draw(world_, frame); }, true);
+}
 
 template <class T>
 void RenderSystem::AddTo(std::vector<T*>& list, T& item) {
@@ -54,6 +65,17 @@ void RenderSystem::Animate(float deltaTime) {
 void RenderSystem::BuildFrame(RenderFrame& frame, int width, int height) {
     frame.ClearLists();
     frame.camera = camera;
+    const CameraSystem* cameras = world_.FindSystem<CameraSystem>();
+    if (const CameraBrain* brain = cameras ? cameras->MainBrain() : nullptr) {
+        // The brain's object is the main camera: where the live camera put it (or where the
+        // scene did, before any virtual camera was shown), seeing through the live lens.
+        const CameraPose& lens = brain->pose();
+        frame.camera.position = brain->transform().position();
+        frame.camera.rotation = brain->transform().rotation();
+        frame.camera.fieldOfView = lens.fieldOfView;
+        frame.camera.nearClip = lens.nearClipPlane;
+        frame.camera.farClip = lens.farClipPlane;
+    }
     if (!lightings_.empty()) {
         lightings_.back()->Apply(frame);
     } else {
@@ -72,6 +94,8 @@ void RenderSystem::BuildFrame(RenderFrame& frame, int width, int height) {
         for (const auto& p : particles)
             frame.particles.push_back({Vec3(toWorld * Vec4(p.position, 1.0f)), e->SizeOf(p), e->ColourOf(p)});
     }
+
+    if (const UiSystem* ui = world_.FindSystem<UiSystem>()) ui_.Build(*ui, frame, width, height);
 
     // A contributor may add or remove contributors; walk a copy.
     std::vector<Entry> contributors = contributors_;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/render/RenderFrame.h"
+#include "platform/render/UiDrawList.h"
 #include "platform/scene/WorldSystem.h"
 
 namespace ember {
@@ -14,22 +15,24 @@ class SceneLighting;
 class World;
 
 // What the world shows: every enabled MeshRenderer and ParticleEffect on an active object, the
-// scene's lighting, the camera the camera brain chose, and what other systems add (the UI,
-// debug drawings). Particles move in its Animate step, with or without a window, so a headless
-// run sees effects start and end exactly as a windowed one.
+// scene's lighting, the main camera, the UI (UiDrawList) and what other systems add (debug
+// drawings; the navigation mesh is one from the start). Particles move in its Animate step,
+// with or without a window, so a headless run sees effects start and end exactly as a windowed
+// one.
 class RenderSystem : public WorldSystem {
 public:
     // Adds to a frame that is being built, for a viewport of this size in pixels.
     using Contributor = std::function<void(RenderFrame& frame, int width, int height)>;
 
-    explicit RenderSystem(World& world) : world_(world) {}
+    explicit RenderSystem(World& world);
 
-    // The view the frame is drawn from; the camera brain sets it every frame.
+    // The view a frame is drawn from while the world has no camera brain; with one, every frame
+    // shows the main camera where the brain placed it, with the live camera's lens.
     RenderFrame::Camera camera;
     // Shows the contributors added as debug-only (colliders, the navigation mesh).
     bool debugView = false;
 
-    // Fills `frame` (keeping its memory) with everything live now.
+    // Fills `frame` (keeping its memory) with everything live now, for a viewport of this size.
     void BuildFrame(RenderFrame& frame, int width, int height);
 
     // Returns an id for RemoveContributor. Contributors run in the order they were added.
@@ -70,6 +73,7 @@ private:
     std::vector<ParticleEffect*> effects_;
     std::vector<SceneLighting*> lightings_;  // the last one is shown
     std::vector<Entry> contributors_;
+    UiDrawList ui_;
     int nextContributor_ = 1;
     std::uint64_t particleSeeds_ = 0;
 };

@@ -192,13 +192,13 @@ void RoutineScheduler::RunTimers(TimerHeap& heap, double now) {
     for (const Timed& t : later) heap.push(t);
 }
 
-void RoutineScheduler::RunList(std::vector<RoutineHandle>& list) {
+void RoutineScheduler::RunList(std::vector<RoutineHandle>& list, bool queuedThisFrameToo) {
     std::vector<RoutineHandle> due;
     due.swap(list);
     for (RoutineHandle h : due) {
         Slot* s = Live(h);
         if (!s) continue;
-        if (s->queuedFrame >= frame_ && &list != &endOfFrame_ && &list != &fixedStep_) {
+        if (s->queuedFrame >= frame_ && !queuedThisFrameToo) {
             list.push_back(h);
             continue;
         }
@@ -209,7 +209,7 @@ void RoutineScheduler::RunList(std::vector<RoutineHandle>& list) {
 void RoutineScheduler::RunFramePhase() {
     RunTimers(gameTimers_, gameTime_);
     RunTimers(realTimers_, realTime_);
-    RunList(nextFrame_);
+    RunList(nextFrame_, false);
 
     std::vector<RoutineHandle> waiting;
     waiting.swap(predicates_);
@@ -233,8 +233,9 @@ void RoutineScheduler::RunFramePhase() {
     }
 }
 
-void RoutineScheduler::RunFixedPhase() { RunList(fixedStep_); }
+// A wait for the end of the frame or the next fixed step started this frame ends this frame.
+void RoutineScheduler::RunFixedPhase() { RunList(fixedStep_, true); }
 
-void RoutineScheduler::RunEndOfFramePhase() { RunList(endOfFrame_); }
+void RoutineScheduler::RunEndOfFramePhase() { RunList(endOfFrame_, true); }
 
 }  // namespace ember

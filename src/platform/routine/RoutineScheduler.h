@@ -70,7 +70,7 @@ private:
     void Destroy(std::uint32_t slot);
     void ForgetOwner(RoutineHandle routine, ObjectId owner);
     void RunTimers(TimerHeap& heap, double now);
-    void RunList(std::vector<RoutineHandle>& list);
+    void RunList(std::vector<RoutineHandle>& list, bool queuedThisFrameToo);
 
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> free_;

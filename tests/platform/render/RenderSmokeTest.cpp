@@ -10,12 +10,16 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "app/TypeCatalog.h"
 #include "platform/render/DemoScene.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/gl/Renderer.h"
 #include "platform/render/gl/Screenshot.h"
 #include "platform/render/gl/Window.h"
 #include "platform/scene/World.h"
+#include "platform/sceneio/SceneLoader.h"
+#include "platform/sceneio/Settings.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/render/XvfbServer.h"
 
 using namespace ember;
@@ -130,6 +134,80 @@ TEST(RenderSmoke, DemoSceneShowsLitAndShadowedGroundAndHudText) {
         EXPECT_EQ(stats.instances, static_cast<int>(frame.meshes.size()));
         EXPECT_LT(stats.drawCalls, 60);
         EXPECT_EQ(stats.lines > 0, c.debugView);
+    }
+}
+
+// The demo scene file as the game opens it: the camera brain's island view, and the HUD drawn
+// from its canvas through the UI's draw list, where the UI system hits pointers. The money
+// text must show inside the money panel, and the progress bar filled on its left 60 % only.
+TEST(RenderSmoke, DemoSceneFileDrawsItsHudWhereTheUiPlacesIt) {
+    test::XvfbServer x;
+    std::string error;
+    if (!x.Start(error)) GTEST_SKIP() << "no X server could start, so nothing was drawn: " << error;
+
+    struct KeepSettings {
+        Settings saved = Settings::Active();
+        ~KeepSettings() { Settings::SetActive(saved); }
+    } keep;
+    auto settings = Settings::Load(DataPath("settings.json"), error);
+    ASSERT_TRUE(settings) << error;
+    Settings::SetActive(*settings);
+    RegisterAllTypes();
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{960, 540}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        WindowOptions options;
+        options.width = w;
+        options.height = h;
+        options.vsync = false;
+        auto window = OpenWindow(options, error);
+        ASSERT_TRUE(window) << "X display " << x.Display() << " is up but: " << error;
+        Renderer renderer;
+        ASSERT_TRUE(renderer.Initialise(error)) << error;
+        ASSERT_EQ(window->DrawableWidth(), w) << "the checks below take window pixels for framebuffer pixels";
+
+        World world;
+        ASSERT_TRUE(SceneLoader::LoadScene(world, DataPath("scenes/demo.json"), error)) << error;
+        UiSystem& ui = world.System<UiSystem>();
+        ui.SetWindowSize({static_cast<float>(w), static_cast<float>(h)});
+        RenderFrame frame;
+        std::vector<InputEvent> events;
+        RgbaImage image;
+        for (int i = 0; i < 3; ++i) {
+            window->PollEvents(events);
+            world.RunFrames(20, 1.0 / 60);
+            world.System<RenderSystem>().BuildFrame(frame, w, h);
+            renderer.Render(frame, w, h);
+            if (i == 2) image = Screenshot::Capture(w, h);
+            window->SwapBuffers();
+        }
+        std::string path = (std::filesystem::path(OutputDirectory()) /
+                            ("render_smoke_demo_" + std::to_string(w) + "x" + std::to_string(h) + ".png"))
+                               .string();
+        ASSERT_TRUE(Screenshot::WritePng(image, path, error)) << error;
+
+        auto count = [&](const UiRect& r, Rgba8 colour, int tolerance) {
+            int n = 0;
+            for (int y = static_cast<int>(r.min.y); y < static_cast<int>(r.max.y); ++y)
+                for (int px = static_cast<int>(r.min.x); px < static_cast<int>(r.max.x); ++px)
+                    n += px >= 0 && y >= 0 && px < w && y < h && Near(image.At(px, y), colour, tolerance);
+            return n;
+        };
+        const UiRect money = ui.WindowRect(*world.Find("HUD/Money"));
+        const UiRect bar = ui.WindowRect(*world.Find("HUD/Progress"));
+        UiRect filled = bar, empty = bar;
+        filled.max.x = empty.min.x = bar.min.x + 0.6f * bar.size().x;
+        filled.min.x += bar.size().y;  // clear of the rounded ends
+        empty.max.x -= bar.size().y;
+        const Rgba8 cream{255, 248, 230, 255}, amber{255, 190, 70, 255};
+        int text = count(money, cream, 16), fillIn = count(filled, amber, 8), fillOut = count(empty, amber, 8);
+        std::printf("[ render ] demo scene %dx%d -> %s: money text %d px in its panel; bar fill %d px in its "
+                    "filled part, %d beyond; camera at (%.1f, %.1f, %.1f), fov %.0f; %d UI elements\n",
+                    w, h, path.c_str(), text, fillIn, fillOut, frame.camera.position.x, frame.camera.position.y,
+                    frame.camera.position.z, frame.camera.fieldOfView, static_cast<int>(frame.ui.size()));
+        EXPECT_NEAR(frame.camera.position.y, 15.5f, 1e-3f) << "the island view, through the camera brain";
+        EXPECT_GT(text, static_cast<int>(money.size().x * money.size().y) / 40) << "no money text in its panel";
+        EXPECT_GT(fillIn, static_cast<int>(filled.size().x * filled.size().y) / 2) << "the bar's fill is missing";
+        EXPECT_EQ(fillOut, 0) << "the bar is filled past its amount";
     }
 }
 
