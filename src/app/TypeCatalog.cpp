@@ -3,6 +3,7 @@
 #include "analytics/RegisterAnalyticsTypes.h"
 #include "app/demo/DemoLamp.h"
 #include "app/demo/DemoMetronome.h"
+#include "carrying/RegisterCarryingTypes.h"
 #include "core/RegisterCoreTypes.h"
 #include "feedback/RegisterFeedbackTypes.h"
 #include "platform/anim/RegisterAnimTypes.h"
@@ -27,6 +28,7 @@ void RegisterAllTypes() {
     RegisterCameraTypes();
     RegisterUiTypes();
     emberwood::RegisterCoreTypes();
+    emberwood::RegisterCarryingTypes();
     emberwood::RegisterPlayerTypes();
     emberwood::RegisterFeedbackTypes();
     emberwood::RegisterAnalyticsTypes();
