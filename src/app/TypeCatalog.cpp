@@ -4,6 +4,7 @@
 #include "camera/RegisterCameraRigTypes.h"
 #include "app/demo/DemoLamp.h"
 #include "app/demo/DemoMetronome.h"
+#include "carrying/RegisterCarryingTypes.h"
 #include "core/RegisterCoreTypes.h"
 #include "feedback/RegisterFeedbackTypes.h"
 #include "platform/anim/RegisterAnimTypes.h"
@@ -28,6 +29,7 @@ void RegisterAllTypes() {
     RegisterCameraTypes();
     RegisterUiTypes();
     emberwood::RegisterCoreTypes();
+    emberwood::RegisterCarryingTypes();
     emberwood::RegisterPlayerTypes();
     emberwood::RegisterCameraRigTypes();
     emberwood::RegisterFeedbackTypes();

@@ -22,21 +22,17 @@ const VFX_Manager::VFX* VFX_Manager::Find(const std::string& vfxName) const {
 }
 
 ember::GameObject* VFX_Manager::SpawnVfx(const std::string& vfxName, ember::Vec3 spawnPosition) const {
-    const VFX* effect = Find(vfxName);
-    if (!effect) {
-        ember::Log::Warning("Vfx " + vfxName + " Not Found!");
-        return nullptr;
-    }
-    ember::GameObject* original = effect->vfx.Get();
-    if (!original) {
-        ember::Log::Warning("Vfx not attached on " + effect->name);
-        return nullptr;
-    }
-    return ember::Instantiate(*original, spawnPosition, ember::math::FromEuler(ember::Vec3(0)));
+    return Spawn(vfxName, spawnPosition, ember::Vec3(0), "Vfx not attached on ");
 }
 
+// The rotated form has always reported a missing template with its own spelling.
 ember::GameObject* VFX_Manager::SpawnVfx(const std::string& vfxName, ember::Vec3 spawnPosition,
                                          ember::Vec3 spawnRotation) const {
+    return Spawn(vfxName, spawnPosition, spawnRotation, "Fvx not attached on ");
+}
+
+ember::GameObject* VFX_Manager::Spawn(const std::string& vfxName, ember::Vec3 position, ember::Vec3 eulerDegrees,
+                                      const char* missingTemplateWarning) const {
     const VFX* effect = Find(vfxName);
     if (!effect) {
         ember::Log::Warning("Vfx " + vfxName + " Not Found!");
@@ -44,10 +40,10 @@ ember::GameObject* VFX_Manager::SpawnVfx(const std::string& vfxName, ember::Vec3
     }
     ember::GameObject* original = effect->vfx.Get();
     if (!original) {
-        ember::Log::Warning("Fvx not attached on " + effect->name);
+        ember::Log::Warning(missingTemplateWarning + effect->name);
         return nullptr;
     }
-    return ember::Instantiate(*original, spawnPosition, ember::math::FromEuler(spawnRotation));
+    return ember::Instantiate(*original, position, ember::math::FromEuler(eulerDegrees));
 }
 
 }  // namespace emberwood

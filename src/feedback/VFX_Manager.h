@@ -31,6 +31,8 @@ struct VFX_Manager {
                                 ember::Vec3 spawnRotation) const;
 
   private:
+    ember::GameObject* Spawn(const std::string& vfxName, ember::Vec3 position, ember::Vec3 eulerDegrees,
+                             const char* missingTemplateWarning) const;
     const VFX* Find(const std::string& vfxName) const;
 };
 

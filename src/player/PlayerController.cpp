@@ -8,7 +8,8 @@ EMBER_DEFINE_TYPE(PlayerController)
 void PlayerController::Reflect(ember::Reflector<PlayerController>& r) {
     r.Field("damage", &PlayerController::damage)
         .Field("bowUpgrades", &PlayerController::bowUpgrades)
-        .Field("ranges", &PlayerController::ranges);
+        .Field("ranges", &PlayerController::ranges)
+        .Field("stacker", &PlayerController::stacker);
 }
 
 PlayerController::~PlayerController() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "carrying/Stacker.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/GameObject.h"
@@ -18,6 +19,7 @@ class PlayerController : public ember::Behaviour {
     float damage = 0;  // health taken from an animal per arrow hit
     std::vector<ember::Ref<ember::GameObject>> bowUpgrades;
     std::vector<ember::Ref<ember::GameObject>> ranges;
+    ember::Ref<Stacker> stacker;  // the raw meat carried on the back
 
     ~PlayerController() override;
     void Awake() override;
