@@ -25,16 +25,16 @@ struct Scope {
     std::unordered_map<std::string, Node*> ids;
 };
 
-struct FieldSpec {
+struct FieldEntry {
     std::string key;
     Json value;
     Scope* scope;
 };
 
-struct ComponentSpec {
+struct ComponentEntry {
     const TypeInfo* type = nullptr;
     bool enabled = true;
-    std::vector<FieldSpec> fields;
+    std::vector<FieldEntry> fields;
     Component* created = nullptr;
 };
 
@@ -43,7 +43,7 @@ struct Node {
     int layer = 0;
     bool active = true;
     Vec3 position{0}, euler{0}, scale{1};
-    std::vector<ComponentSpec> components;
+    std::vector<ComponentEntry> components;
     std::vector<std::unique_ptr<Node>> children;
     GameObject* created = nullptr;
 };
@@ -177,7 +177,7 @@ private:
     bool validating_;
 };
 
-bool ParseComponent(Session& s, const Json& j, Scope& scope, const std::string& path, ComponentSpec& out) {
+bool ParseComponent(Session& s, const Json& j, Scope& scope, const std::string& path, ComponentEntry& out) {
     if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
         return s.Fail(scope.file, path, "a component needs a \"type\"");
     std::string type = j["type"].get<std::string>();
@@ -273,9 +273,9 @@ std::unique_ptr<Node> ParseObject(Session& s, const Json& j, Scope& scope, const
             return nullptr;
         }
         for (const Json& c : j["components"]) {
-            ComponentSpec spec;
-            if (!ParseComponent(s, c, scope, n->path, spec)) return nullptr;
-            n->components.push_back(std::move(spec));
+            ComponentEntry entry;
+            if (!ParseComponent(s, c, scope, n->path, entry)) return nullptr;
+            n->components.push_back(std::move(entry));
         }
     }
     return n;
@@ -337,43 +337,43 @@ bool ParsePrefabInstance(Session& s, const Json& j, Scope& scope, Node& n, const
         Node* target = FindPath(prefabScope, path);
         if (!target) return s.Fail(scope.file, n.path, "override path \"" + path + "\" names no object in " + file);
         std::string type = o["type"].get<std::string>();
-        ComponentSpec* spec = nullptr;
+        ComponentEntry* entry = nullptr;
         for (auto& c : target->components)
-            if (c.type->name == type) spec = &c;
-        if (!spec) return s.Fail(scope.file, target->path, "override: the prefab object has no " + type);
+            if (c.type->name == type) entry = &c;
+        if (!entry) return s.Fail(scope.file, target->path, "override: the prefab object has no " + type);
         for (auto& [key, value] : o.items()) {
             if (key == "type" || key == "path") continue;
             if (key == "enabled") {
                 if (!value.is_boolean()) return s.Fail(scope.file, target->path, type + ".enabled: expected true or false");
-                spec->enabled = value.get<bool>();
+                entry->enabled = value.get<bool>();
                 continue;
             }
-            spec->fields.push_back({key, value, &scope});
+            entry->fields.push_back({key, value, &scope});
         }
     }
     if (!add.is_array()) return s.Fail(scope.file, n.path, "\"add\" must be a list");
     for (const Json& c : add) {
-        ComponentSpec spec;
-        if (!ParseComponent(s, c, scope, n.path, spec)) return false;
-        n.components.push_back(std::move(spec));
+        ComponentEntry entry;
+        if (!ParseComponent(s, c, scope, n.path, entry)) return false;
+        n.components.push_back(std::move(entry));
     }
     return true;
 }
 
 bool LoadFields(Session& s, Node& n, bool validating) {
-    for (auto& spec : n.components) {
+    for (auto& entry : n.components) {
         std::unique_ptr<Component> scratch;
-        void* target = spec.created;
+        void* target = entry.created;
         if (validating) {
-            scratch = spec.type->create();
+            scratch = entry.type->create();
             target = scratch.get();
         }
-        for (auto& f : spec.fields) {
-            const FieldInfo* info = spec.type->FindField(f.key);
-            if (!info) return s.Fail(f.scope->file, n.path, spec.type->name + "." + f.key + ": unknown field");
+        for (auto& f : entry.fields) {
+            const FieldInfo* info = entry.type->FindField(f.key);
+            if (!info) return s.Fail(f.scope->file, n.path, entry.type->name + "." + f.key + ": unknown field");
             NodeContext ctx(s, *f.scope, validating);
             info->load(target, f.value, ctx);
-            if (ctx.Failed()) return s.Fail(f.scope->file, n.path, spec.type->name + "." + f.key + ": " + ctx.error);
+            if (ctx.Failed()) return s.Fail(f.scope->file, n.path, entry.type->name + "." + f.key + ": " + ctx.error);
         }
     }
     for (auto& c : n.children)
@@ -389,9 +389,9 @@ GameObject* Create(World& world, Node& n, Transform* parent) {
     o->transform().localPosition = n.position;
     o->transform().localRotation = math::FromEuler(n.euler);
     o->transform().localScale = n.scale;
-    for (auto& spec : n.components) {
-        spec.created = o->AddComponent(*spec.type);
-        if (auto* b = dynamic_cast<Behaviour*>(spec.created); b && !spec.enabled) b->SetEnabled(false);
+    for (auto& entry : n.components) {
+        entry.created = o->AddComponent(*entry.type);
+        if (auto* b = dynamic_cast<Behaviour*>(entry.created); b && !entry.enabled) b->SetEnabled(false);
     }
     for (auto& c : n.children) Create(world, *c, &o->transform());
     o->SetActive(n.active);
