@@ -143,4 +143,49 @@ TEST_F(GameContent, EveryTuningValueAndUpgradeIsGivenInTheSceneData) {
     for (const auto& bow : PlayerController::instance->bowUpgrades) EXPECT_NE(bow.Get(), nullptr);
 }
 
+// R, K and L from the real game scene: every reload rebinds the singletons to the new scene's
+// objects, the play-time report keeps one series, and a scene without the game's singletons
+// leaves none of them pointing at the objects that were unloaded.
+TEST_F(GameContent, ReloadKeysRebindTheSingletonsAndKeepOnePlayTimeSeries) {
+    ASSERT_TRUE(world->LoadSceneNow(0));
+    Frames(62);
+    ASSERT_EQ(world->activeSceneIndex(), 1);
+    auto expectLiveGameScene = [&](const char* after) {
+        ASSERT_NE(GameManager::instance, nullptr) << after;
+        ASSERT_NE(GameController::instance, nullptr) << after;
+        ASSERT_NE(PlayerController::instance, nullptr) << after;
+        ASSERT_NE(UIController::instance, nullptr) << after;
+        EXPECT_EQ(&GameManager::instance->gameObject().world(), world.get()) << after;
+        EXPECT_TRUE(GameManager::instance->audioManager.sounds[0].source->isPlaying()) << after;
+        EXPECT_NE(UIController::instance->inGamePanel.Get(), nullptr) << after;
+    };
+    expectLiveGameScene("start");
+    ember::ObjectId first = GameManager::instance->Id();
+
+    Press(ember::Key::R);
+    Frames(30);
+    EXPECT_EQ(world->activeSceneIndex(), 1);
+    EXPECT_NE(GameManager::instance->Id(), first);
+    expectLiveGameScene("R");
+
+    Press(ember::Key::L);
+    Frames(30);
+    EXPECT_EQ(world->activeSceneIndex(), 1);
+    expectLiveGameScene("L");
+    Frames(60 * 60);
+    EXPECT_EQ(log.Count("[GameAnalitycs] - PlayTimeReached Event Called! Result: 1"), 1);
+
+    Press(ember::Key::K);
+    Frames(30);
+    EXPECT_EQ(world->activeSceneIndex(), 2);
+    EXPECT_EQ(GameManager::instance, nullptr);
+    EXPECT_EQ(GameController::instance, nullptr);
+    EXPECT_EQ(PlayerController::instance, nullptr);
+    EXPECT_EQ(UIController::instance, nullptr);
+    ASSERT_NE(ZarpoEventsManager::instance, nullptr);
+    EXPECT_EQ(log.Count("[ZarpoAnalitycs] - GameplayStarted Event Called!"), 1);
+    EXPECT_FALSE(log.Contains("Result: 2"));
+    EXPECT_TRUE(Errors().empty());
+}
+
 }  // namespace
