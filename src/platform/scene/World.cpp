@@ -343,10 +343,12 @@ GameObject* World::Instantiate(const GameObject& original, Vec3 position, Quat r
 void World::LoadScene(int index) { requestedScene_ = index; }
 
 void World::UnloadScene() {
-    std::vector<GameObject*> doomed;
+    // By id: a handler run by one Destroy may free another root of the list at once.
+    std::vector<ObjectId> doomed;
     for (GameObject* r : roots_)
-        if (!r->keepOnLoad_) doomed.push_back(r);
-    for (GameObject* r : doomed) Destroy(r);
+        if (!r->keepOnLoad_) doomed.push_back(r->Id());
+    for (ObjectId id : doomed)
+        if (auto* r = static_cast<GameObject*>(table_.Find(id))) Destroy(r);
     FreePending();
 }
 

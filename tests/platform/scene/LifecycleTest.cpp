@@ -292,6 +292,23 @@ TEST(LifecycleReentryTest, HandlersThatDestroyDeactivateOrCloneWhileBeingCreated
     }
 }
 
+// A handler run by the scene unload that frees another root of the old scene at once.
+TEST(LifecycleReentryTest, SceneUnloadSurvivesAHandlerFreeingAnotherRoot) {
+    World w;
+    w.SetSceneLoader([](World& world, int) {
+        world.CreateObject("new");
+        return true;
+    });
+    w.CreateObject("first")->AddComponent<Hooked>();
+    w.CreateObject("second");
+    Hooked::onDestroy = [](Hooked&) { DestroyImmediate(World::Current().Find("second")); };
+    EXPECT_TRUE(w.LoadSceneNow(0));
+    Hooked::ClearHooks();
+    ASSERT_EQ(w.Roots().size(), 1u);
+    EXPECT_EQ(w.Roots().front()->name, "new");
+    EXPECT_EQ(w.ObjectCount(), 1u);
+}
+
 // Re-parenting to or from an object destroyed earlier in the frame must not smuggle a live
 // object into the doomed tree (it would be freed without OnDestroy while Refs still see it).
 TEST_F(LifecycleTest, ReparentingIntoADestroyedObjectIsRefused) {

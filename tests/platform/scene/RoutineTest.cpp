@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/scene/SceneTestTypes.h"
 #include "platform/tween/TweenService.h"
 
@@ -135,6 +137,16 @@ TEST_F(RoutineTest, ZeroWaitStillWaitsOneFrame) {
     EXPECT_EQ(runner->frames.size(), 1u);
     Frames(1);
     EXPECT_EQ(runner->frames, (std::vector<int>{0, 1}));
+}
+
+// A wait computed as 0/0 must not stall every other timed routine behind it.
+TEST_F(RoutineTest, NotANumberWaitEndsNextFrameAndBlocksNoOtherWait) {
+    Runner* other = world.CreateObject("other")->AddComponent<Runner>();
+    runner->StartRoutine(runner->Timed(std::nan("")));
+    other->StartRoutine(other->Timed(0.1));
+    Frames(10);
+    EXPECT_EQ(runner->frames, (std::vector<int>{0, 1}));
+    EXPECT_EQ(other->frames, (std::vector<int>{0, 6}));
 }
 
 TEST_F(RoutineTest, RealtimeWaitIgnoresTimeScale) {
