@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -18,7 +19,7 @@ const char* UsageText() {
            "  --fresh             play from an empty save kept in memory (no file is touched)\n"
            "  --autoplay          let the autopilot play\n"
            "  --scene N|FILE      start in scene N of the scene list, or in a scene file\n"
-           "  --time-scale X      run game time X times as fast\n"
+           "  --time-scale X      run game time X times as fast (0 to 100)\n"
            "  --screenshot FILE   write a PNG of the last frame (window or Xvfb)\n"
            "  --window WxH        open the window W x H pixels (default 540x960, portrait)\n"
            "  --stick H,V         hold the joystick at H,V (each -1..1) for the whole run\n"
@@ -36,6 +37,8 @@ bool ParseNumber(const char* text, T& out) {
     auto [ptr, ec] = std::from_chars(text, end, out);
     return ec == std::errc() && ptr == end;
 }
+
+constexpr float kMaxTimeScale = 100;
 
 // "540x960": two whole numbers of pixels, each from 1 to kMaxWindowSide.
 constexpr int kMaxWindowSide = 16384;
@@ -88,7 +91,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, RunOptions& o, s
         } else if (flag == "--seconds") {
             double s = 0;
             if (!value(v)) return ParseResult::Error;
-            if (!ParseNumber(v, s) || s < 0) {
+            if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0) {
                 error = "--seconds needs a number of seconds, got \"" + std::string(v) + "\"";
                 return ParseResult::Error;
             }
@@ -117,8 +120,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, RunOptions& o, s
         } else if (flag == "--time-scale") {
             float x = 0;
             if (!value(v)) return ParseResult::Error;
-            if (!ParseNumber(v, x) || x < 0) {
-                error = "--time-scale needs a number of at least 0, got \"" + std::string(v) + "\"";
+            // Each frame runs deltaTime / fixedDeltaTime fixed steps: past the cap a frame never ends.
+            if (!ParseNumber(v, x) || !(x >= 0 && x <= kMaxTimeScale)) {
+                error = "--time-scale needs a number from 0 to " + std::to_string(int(kMaxTimeScale)) + ", got \"" +
+                        std::string(v) + "\"";
                 return ParseResult::Error;
             }
             o.timeScale = x;

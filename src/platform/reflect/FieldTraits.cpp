@@ -1,6 +1,8 @@
 #include "platform/reflect/FieldTraits.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "platform/reflect/TypeRegistry.h"
 
@@ -25,7 +27,28 @@ bool LoadNumber(const Json& v, float& out, LoadContext& ctx) {
         ctx.Fail("expected a number, got " + JsonKindName(v));
         return false;
     }
-    out = v.get<float>();
+    double d = v.get<double>();
+    if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max()) {
+        ctx.Fail("expected a finite number, got " + v.dump());
+        return false;
+    }
+    out = static_cast<float>(d);
+    return true;
+}
+
+bool LoadInteger(const Json& v, long long min, long long max, long long& out, LoadContext& ctx) {
+    if (!v.is_number_integer()) {
+        ctx.Fail("expected an integer, got " + JsonKindName(v));
+        return false;
+    }
+    bool inRange = v.is_number_unsigned() ? v.get<unsigned long long>() <= static_cast<unsigned long long>(max) &&
+                                                static_cast<long long>(v.get<unsigned long long>()) >= min
+                                          : v.get<long long>() >= min && v.get<long long>() <= max;
+    if (!inRange) {
+        ctx.Fail(v.dump() + " is out of range (" + std::to_string(min) + " to " + std::to_string(max) + ")");
+        return false;
+    }
+    out = v.is_number_unsigned() ? static_cast<long long>(v.get<unsigned long long>()) : v.get<long long>();
     return true;
 }
 
@@ -65,9 +88,11 @@ void LoadColor(const Json& v, Rgba8& out, LoadContext& ctx) {
     if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
         std::uint8_t c[4] = {255, 255, 255, 255};
         for (std::size_t i = 0; i < v.size(); ++i) {
-            if (!v[i].is_number_integer() || v[i].get<int>() < 0 || v[i].get<int>() > 255)
-                return ctx.Fail("colour channels are integers 0 to 255");
-            c[i] = static_cast<std::uint8_t>(v[i].get<int>());
+            bool channel = v[i].is_number_unsigned() ? v[i].get<unsigned long long>() <= 255
+                                                     : v[i].is_number_integer() && v[i].get<long long>() >= 0 &&
+                                                           v[i].get<long long>() <= 255;
+            if (!channel) return ctx.Fail("colour channels are integers 0 to 255");
+            c[i] = static_cast<std::uint8_t>(v[i].get<long long>());
         }
         out = {c[0], c[1], c[2], c[3]};
         return;
@@ -126,9 +151,19 @@ void LoadEventList(const Json& v, EventList& out, LoadContext& ctx) {
         } else if (kind == "bool" && arg->is_boolean()) {
             binding.arg = arg->get<bool>();
         } else if (kind == "int" && arg->is_number_integer()) {
-            binding.arg = arg->get<int>();
+            long long n = 0;
+            if (!LoadInteger(*arg, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), n, ctx)) {
+                ctx.error = where + binding.method + ": " + ctx.error;
+                return;
+            }
+            binding.arg = static_cast<int>(n);
         } else if (kind == "float" && arg->is_number()) {
-            binding.arg = arg->get<float>();
+            float f = 0;
+            if (!LoadNumber(*arg, f, ctx)) {
+                ctx.error = where + binding.method + ": " + ctx.error;
+                return;
+            }
+            binding.arg = f;
         } else if (kind == "string" && arg->is_string()) {
             binding.arg = arg->get<std::string>();
         } else if (kind == "object") {

@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -55,6 +56,8 @@ void RemapRecordFields(const TypeInfo& type, void* object, const RefRemap& remap
 Json DumpRecordFields(const TypeInfo& type, const void* object);
 bool LoadNumber(const Json& v, float& out, LoadContext& ctx);
 void LoadVec(const Json& v, float* out, int n, LoadContext& ctx);
+// A whole number from min to max; anything else (a fraction, a value that would wrap) fails.
+bool LoadInteger(const Json& v, long long min, long long max, long long& out, LoadContext& ctx);
 void LoadColor(const Json& v, Rgba8& out, LoadContext& ctx);
 void LoadCurve(const Json& v, AnimationCurve& out, LoadContext& ctx);
 void LoadEventList(const Json& v, EventList& out, LoadContext& ctx);
@@ -88,11 +91,26 @@ struct FieldTraits {
             if (!v.is_boolean()) return ctx.Fail("expected true or false, got " + JsonKindName(v));
             out = v.get<bool>();
         } else if constexpr (std::is_enum_v<M>) {
+            auto* entries = EnumTable<M>::Entries();
             if (v.is_number_integer()) {
-                out = static_cast<M>(v.get<int>());
+                long long n = 0;
+                using U = std::underlying_type_t<M>;
+                if (!LoadInteger(v, std::numeric_limits<U>::min(), std::numeric_limits<U>::max(), n, ctx)) return;
+                if (entries) {
+                    // A number must name one of the values: anything else would index past tables.
+                    std::string names;
+                    for (auto& [name, value] : *entries) {
+                        if (static_cast<long long>(value) == n) {
+                            out = value;
+                            return;
+                        }
+                        names += std::string(names.empty() ? "" : ", ") + name;
+                    }
+                    return ctx.Fail(std::to_string(n) + " is not one of: " + names);
+                }
+                out = static_cast<M>(n);
                 return;
             }
-            auto* entries = EnumTable<M>::Entries();
             if (v.is_string() && entries) {
                 for (auto& [name, value] : *entries)
                     if (v.get<std::string>() == name) {
@@ -106,7 +124,13 @@ struct FieldTraits {
             ctx.Fail("expected an enum name, got " + JsonKindName(v));
         } else if constexpr (std::is_integral_v<M>) {
             if (!v.is_number_integer()) return ctx.Fail("expected an integer, got " + JsonKindName(v));
-            out = static_cast<M>(v.get<long long>());
+            long long n = 0;
+            constexpr long long kMax = std::numeric_limits<M>::max() > static_cast<unsigned long long>(
+                                                                          std::numeric_limits<long long>::max())
+                                           ? std::numeric_limits<long long>::max()
+                                           : static_cast<long long>(std::numeric_limits<M>::max());
+            if (LoadInteger(v, static_cast<long long>(std::numeric_limits<M>::min()), kMax, n, ctx))
+                out = static_cast<M>(n);
         } else if constexpr (std::is_floating_point_v<M>) {
             float f = 0;
             if (LoadNumber(v, f, ctx)) out = static_cast<M>(f);

@@ -1,6 +1,7 @@
 #include "platform/routine/RoutineScheduler.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ember {
 
@@ -145,6 +146,8 @@ void RoutineScheduler::Suspend(std::uint32_t slot, RoutineWait wait) {
     s.waitKind = wait.kind;
     s.queuedFrame = frame_;
     RoutineHandle h = HandleOf(slot);
+    // A NaN due time compares with nothing and would stall the timer heap: wait one frame.
+    if (std::isnan(wait.seconds)) wait.seconds = 0;
     switch (wait.kind) {
         case RoutineWait::Kind::GameTime:
             gameTimers_.push({gameTime_ + wait.seconds, order_++, h, frame_});

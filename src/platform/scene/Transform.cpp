@@ -127,6 +127,8 @@ bool Transform::IsChildOf(const Transform& other) const {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent()) return;
     if (newParent && newParent->IsChildOf(*this)) return;  // would make a cycle
+    // A destroyed object's tree is freed at the end of the frame: nothing moves into or out of it.
+    if (owner_.IsDestroyed() || (newParent && newParent->gameObject().IsDestroyed())) return;
     World& world = owner_.world();
     bool wasActive = owner_.activeInHierarchy();
     Vec3 pos = position();

@@ -50,7 +50,8 @@ public:
     void Translate(Vec3 delta) { localPosition += parentRotationInverse() * delta; }
 
     Transform* parent() const;
-    // Keeps the world pose unless worldPositionStays is false (then local values stay).
+    // Keeps the world pose unless worldPositionStays is false (then local values stay). Does
+    // nothing when this object or the new parent has been destroyed.
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const;  // null when out of range

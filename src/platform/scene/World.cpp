@@ -165,6 +165,7 @@ void World::Destroy(GameObject* object, float delay) {
         return;
     }
     if (object->activeInHierarchy()) DeactivateTree(*object);
+    if (object->destroyed_) return;  // an OnDisable on the way destroyed it (or its parent) already
     DestroyTree(*object);
     if (GameObject* parent = object->transform_.parent_) {
         auto& siblings = parent->transform_.children_;
@@ -175,7 +176,7 @@ void World::Destroy(GameObject* object, float delay) {
     }
     OrderChanged();
     // Ownership moves to the end-of-frame list: a handler that destroyed its own object finishes.
-    pendingFree_.push_back(Release(object));
+    if (std::unique_ptr<GameObject> owned = Release(object)) pendingFree_.push_back(std::move(owned));
 }
 
 std::unique_ptr<GameObject> World::Release(GameObject* object) {
@@ -193,13 +194,16 @@ std::unique_ptr<GameObject> World::Release(GameObject* object) {
 void World::DestroyTree(GameObject& object) {
     object.destroyed_ = true;
     routines_.StopOwnedByObject(object.Id());
-    for (auto& c : object.components_) {
+    // OnDestroy may add components or destroy siblings: walk by index and over a copy.
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component* c = object.components_[i].get();
         if (c->destroyed_) continue;
         c->destroyed_ = true;
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) b->OnDestroy();
-        table_.Remove(c.get());
+        if (auto* b = dynamic_cast<Behaviour*>(c); b && b->awoken_) b->OnDestroy();
+        table_.Remove(c);
     }
-    for (GameObject* child : object.transform_.children_) DestroyTree(*child);
+    std::vector<GameObject*> children = object.transform_.children_;
+    for (GameObject* child : children) DestroyTree(*child);
     table_.Remove(&object);
 }
 
@@ -310,7 +314,8 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
             });
         for (GameObject* child : o->transform_.children_) stack.push_back(child);
     }
-    if (parent) {
+    // A parent destroyed earlier this frame takes no new children (see Transform::SetParent).
+    if (parent && !parent->gameObject().IsDestroyed()) {
         copy->transform_.parent_ = &parent->gameObject();
         parent->children_.push_back(copy);
     } else {
@@ -338,10 +343,12 @@ GameObject* World::Instantiate(const GameObject& original, Vec3 position, Quat r
 void World::LoadScene(int index) { requestedScene_ = index; }
 
 void World::UnloadScene() {
-    std::vector<GameObject*> doomed;
+    // By id: a handler run by one Destroy may free another root of the list at once.
+    std::vector<ObjectId> doomed;
     for (GameObject* r : roots_)
-        if (!r->keepOnLoad_) doomed.push_back(r);
-    for (GameObject* r : doomed) Destroy(r);
+        if (!r->keepOnLoad_) doomed.push_back(r->Id());
+    for (ObjectId id : doomed)
+        if (auto* r = static_cast<GameObject*>(table_.Find(id))) Destroy(r);
     FreePending();
 }
 

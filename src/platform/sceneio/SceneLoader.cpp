@@ -1,6 +1,8 @@
 #include "platform/sceneio/SceneLoader.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -61,6 +63,39 @@ struct Session {
     }
 };
 
+// Copying, printing and walking a value recurse as deep as it goes: a limit on nesting keeps a
+// hostile file from exhausting the stack. Real scenes stay far below it.
+constexpr int kMaxJsonDepth = 256;
+
+bool NestedTooDeeply(const Json& root) {
+    std::vector<std::pair<const Json*, int>> stack{{&root, 1}};
+    while (!stack.empty()) {
+        auto [v, depth] = stack.back();
+        stack.pop_back();
+        if (!v->is_structured()) continue;
+        if (depth > kMaxJsonDepth) return true;
+        for (const Json& child : *v) stack.push_back({&child, depth + 1});
+    }
+    return false;
+}
+
+bool ParseJsonText(const std::string& text, const std::string& name, Json& out, std::string& error) {
+    try {
+        out = Json::parse(text, nullptr, true, true);
+    } catch (const Json::parse_error& e) {
+        std::string what = e.what();
+        auto at = what.find("parse error");
+        error = name + ": malformed JSON: " + (at == std::string::npos ? what : what.substr(at));
+        return false;
+    }
+    if (NestedTooDeeply(out)) {
+        out = Json();
+        error = name + ": values nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        return false;
+    }
+    return true;
+}
+
 bool ReadJson(const std::string& path, Json& out, std::string& error) {
     std::ifstream in(path);
     if (!in) {
@@ -69,15 +104,7 @@ bool ReadJson(const std::string& path, Json& out, std::string& error) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        out = Json::parse(text.str(), nullptr, true, true);
-    } catch (const Json::parse_error& e) {
-        std::string what = e.what();
-        auto at = what.find("parse error");
-        error = path + ": malformed JSON: " + (at == std::string::npos ? what : what.substr(at));
-        return false;
-    }
-    return true;
+    return ParseJsonText(text.str(), path, out, error);
 }
 
 bool ParseVec3(const Json& v, Vec3& out, std::string& error) {
@@ -86,11 +113,12 @@ bool ParseVec3(const Json& v, Vec3& out, std::string& error) {
         return false;
     }
     for (int i = 0; i < 3; ++i) {
-        if (!v[i].is_number()) {
-            error = "expected [x, y, z] numbers";
+        double d = v[i].is_number() ? v[i].get<double>() : 0.0;
+        if (!v[i].is_number() || !std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max()) {
+            error = "expected [x, y, z] finite numbers";
             return false;
         }
-        out[i] = v[i].get<float>();
+        out[i] = static_cast<float>(d);
     }
     return true;
 }
@@ -462,14 +490,7 @@ bool SceneLoader::LoadScene(World& world, const std::string& path, std::string& 
 
 bool SceneLoader::LoadSceneText(World& world, const std::string& text, const std::string& name, std::string& error) {
     Json j;
-    try {
-        j = Json::parse(text, nullptr, true, true);
-    } catch (const Json::parse_error& e) {
-        std::string what = e.what();
-        auto at = what.find("parse error");
-        error = name + ": malformed JSON: " + (at == std::string::npos ? what : what.substr(at));
-        return false;
-    }
+    if (!ParseJsonText(text, name, j, error)) return false;
     return LoadSceneJson(world, j, name, error);
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/scene/SceneTestTypes.h"
+#include "platform/tween/TweenService.h"
 
 using namespace ember;
 using namespace ember::test;
@@ -63,6 +66,25 @@ public:
         co_await NextFrame();
         frames.push_back(2);  // never
     }
+    RoutineHandle self, parent;
+    Routine SelfStopper() {
+        co_await NextFrame();
+        frames.push_back(1);
+        StopRoutine(self);
+        co_await NextFrame();
+        frames.push_back(2);  // never
+    }
+    Routine ChildStoppingParent() {
+        co_await NextFrame();
+        gameObject().world().routines().Stop(parent);
+        frames.push_back(3);
+        co_await NextFrame();
+        frames.push_back(4);  // the child goes on
+    }
+    Routine ParentOfStopper() {
+        co_await StartRoutine(ChildStoppingParent());
+        frames.push_back(5);  // never
+    }
 };
 EMBER_DEFINE_TYPE(Runner)
 void Runner::Reflect(Reflector<Runner>&) {}
@@ -115,6 +137,16 @@ TEST_F(RoutineTest, ZeroWaitStillWaitsOneFrame) {
     EXPECT_EQ(runner->frames.size(), 1u);
     Frames(1);
     EXPECT_EQ(runner->frames, (std::vector<int>{0, 1}));
+}
+
+// A wait computed as 0/0 must not stall every other timed routine behind it.
+TEST_F(RoutineTest, NotANumberWaitEndsNextFrameAndBlocksNoOtherWait) {
+    Runner* other = world.CreateObject("other")->AddComponent<Runner>();
+    runner->StartRoutine(runner->Timed(std::nan("")));
+    other->StartRoutine(other->Timed(0.1));
+    Frames(10);
+    EXPECT_EQ(runner->frames, (std::vector<int>{0, 1}));
+    EXPECT_EQ(other->frames, (std::vector<int>{0, 6}));
 }
 
 TEST_F(RoutineTest, RealtimeWaitIgnoresTimeScale) {
@@ -179,6 +211,57 @@ TEST_F(RoutineTest, StopThroughHandle) {
     Frames(20);
     EXPECT_EQ(runner->frames.size(), 1u);
     EXPECT_TRUE(h.IsNone());
+}
+
+TEST_F(RoutineTest, RoutinesStoppingThemselvesOrTheirParentEndCleanly) {
+    runner->self = runner->StartRoutine(runner->SelfStopper());
+    runner->parent = runner->StartRoutine(runner->ParentOfStopper());
+    Frames(5);
+    EXPECT_EQ(runner->frames, (std::vector<int>{1, 3, 4}));
+    EXPECT_EQ(world.routines().Count(), 0u);
+}
+
+// Two requests in one frame load the last one once; kept objects keep their routines, the rest end.
+TEST_F(RoutineTest, SceneLoadKeepsDontDestroyOnLoadRoutinesAndLoadsOnce) {
+    std::vector<int> loads;
+    world.SetSceneCount(2);
+    world.SetSceneLoader([&loads](World& w, int index) {
+        loads.push_back(index);
+        w.CreateObject("scene" + std::to_string(index));
+        return true;
+    });
+    Runner* gone = world.CreateObject("gone")->AddComponent<Runner>();
+    RoutineHandle kept = runner->StartRoutine(runner->Watcher());
+    RoutineHandle lost = gone->StartRoutine(gone->Watcher());
+    DontDestroyOnLoad(&runner->gameObject());
+    world.LoadScene(0);
+    world.LoadScene(1);
+    Frames(1);
+    EXPECT_EQ(loads, (std::vector<int>{1}));
+    EXPECT_EQ(world.activeSceneIndex(), 1);
+    EXPECT_TRUE(world.routines().IsRunning(kept));
+    EXPECT_FALSE(world.routines().IsRunning(lost));
+    EXPECT_EQ(world.Find("gone"), nullptr);
+    runner->flag = true;
+    Frames(2);
+    EXPECT_EQ(runner->frames.size(), 2u);
+}
+
+TEST(WorldTeardown, AWorldDestroyedWithLiveRoutinesAndTweensFreesEverything) {
+    {
+        World world;
+        for (int i = 0; i < 3; ++i) {
+            GameObject* o = world.CreateObject("o" + std::to_string(i));
+            auto* r = o->AddComponent<Runner>();
+            r->StartRoutine(r->Watcher());
+            r->StartRoutine(r->Parent());
+            world.tweens().Move(o, Vec3(1, 2, 3), 5).OnComplete([] { ADD_FAILURE() << "completion after teardown"; });
+        }
+        world.RunFrames(2);
+        EXPECT_EQ(world.routines().Count(), 9u);  // watcher, parent and its child each
+    }
+    World next;  // the first one let go of being current
+    EXPECT_EQ(&World::Current(), &next);
 }
 
 TEST(WorldHash, TwoRunsWithOneSeedMatch) {

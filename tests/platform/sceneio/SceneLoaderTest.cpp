@@ -7,6 +7,7 @@
 #include "platform/scene/SceneTestTypes.h"
 #include "platform/sceneio/SceneLoader.h"
 #include "platform/sceneio/Settings.h"
+#include "platform/ui/Image.h"
 
 using namespace ember;
 using namespace ember::test;
@@ -19,10 +20,18 @@ public:
     EventList onPoke;
     std::vector<float> weights;
     Ref<GameObject> spawn;
+    int count = 0;
+    float delay = 0;
+    Image::FillMethod fill = Image::FillMethod::Horizontal;
+    Rgba8 tint;
 };
 EMBER_DEFINE_TYPE(Caller)
 void Caller::Reflect(Reflector<Caller>& r) {
-    r.Field("onPoke", &Caller::onPoke).Field("weights", &Caller::weights).Field("spawn", &Caller::spawn);
+    r.Field("onPoke", &Caller::onPoke).Field("weights", &Caller::weights).Field("spawn", &Caller::spawn)
+        .Field("count", &Caller::count)
+        .Field("delay", &Caller::delay)
+        .Field("fill", &Caller::fill)
+        .Field("tint", &Caller::tint);
 }
 
 struct SceneLoaderTest : ::testing::Test {
@@ -121,6 +130,19 @@ TEST_F(SceneLoaderTest, BadScenesGiveOneLineNamingWhereAndCreateNothing) {
          "binding 0: Say needs a string argument"},
         {"unknown layer", R"({"objects": [{"name": "A", "layer": "Lava"}]})", "scene.json: A: unknown layer \"Lava\""},
         {"malformed JSON", R"({"objects": [{"name": "A",]})", "scene.json: malformed JSON: parse error at line 1"},
+        {"empty file", "", "scene.json: malformed JSON"},
+        {"integer too big for an int field", R"({"objects": [{"name": "A", "components": [{"type": "Caller", "count": 4294967297}]}]})",
+         "scene.json: A: Caller.count: 4294967297 is out of range"},
+        {"integer too big for any field", R"({"objects": [{"name": "A", "components": [{"type": "Caller", "count": 18446744073709551615}]}]})",
+         "Caller.count: 18446744073709551615 is out of range"},
+        {"number too big for a float field", R"({"objects": [{"name": "A", "components": [{"type": "Caller", "delay": 1e39}]}]})",
+         "scene.json: A: Caller.delay: expected a finite number"},
+        {"number too big in a position", R"({"objects": [{"name": "A", "position": [0, 1e39, 0]}]})",
+         "scene.json: A: position: expected [x, y, z] finite numbers"},
+        {"enum number that names no value", R"({"objects": [{"name": "A", "components": [{"type": "Caller", "fill": 77}]}]})",
+         "scene.json: A: Caller.fill: 77 is not one of"},
+        {"colour channel that wraps around", R"({"objects": [{"name": "A", "components": [{"type": "Caller", "tint": [4294967296, 0, 0]}]}]})",
+         "Caller.tint: colour channels are integers 0 to 255"},
         {"duplicate id", R"({"objects": [{"name": "A", "id": "x"}, {"name": "B", "id": "x"}]})", "scene.json: B: duplicate id \"x\""},
     };
     for (const Case& c : cases) {
@@ -129,6 +151,24 @@ TEST_F(SceneLoaderTest, BadScenesGiveOneLineNamingWhereAndCreateNothing) {
         EXPECT_FALSE(Load(c.text, error));
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos);
+        EXPECT_TRUE(world.Roots().empty());
+    }
+}
+
+// Nesting is checked before it can exhaust the loader's stack (copying or printing a value
+// recurses as deep as the value goes).
+TEST_F(SceneLoaderTest, ValuesNestedTooDeeplyAreAnErrorNotACrash) {
+    const int depth = 200000;
+    std::string objects = R"({"objects": [)";
+    for (int i = 0; i < depth; ++i) objects += R"({"name": "n", "children": [)";
+    for (int i = 0; i < depth; ++i) objects += "]}";
+    objects += "]}";
+    std::string field = R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "label": )" +
+                        std::string(depth, '[') + std::string(depth, ']') + "}]}]}";
+    for (const std::string* text : {&objects, &field}) {
+        std::string error;
+        EXPECT_FALSE(Load(*text, error));
+        EXPECT_NE(error.find("scene.json: values nested deeper than"), std::string::npos) << error.substr(0, 200);
         EXPECT_TRUE(world.Roots().empty());
     }
 }
