@@ -14,10 +14,6 @@ namespace ember {
 
 namespace {
 
-std::uint64_t Key(ObjectId id) {
-    return (std::uint64_t(id.index) << 32) | id.generation;
-}
-
 float YawOf(const Transform& t) {
     const Vec3 f = t.forward();
     if (f.x * f.x + f.z * f.z < 1e-8f) return 0.0f;
@@ -65,7 +61,7 @@ bool NavigationSystem::SourceLive(const Component& component) const {
 void NavigationSystem::ScanTree(GameObject& object, std::vector<NavGeometry>* baked) {
     if (object.IsTemplate()) return;
     for (const auto& c : object.Components()) {
-        if (!NavColliderReader::IsBox(*c) || sources_.contains(Key(c->Id()))) continue;
+        if (!NavColliderReader::IsBox(*c) || sources_.contains(c->Id().Key())) continue;
         Source source;
         source.component = Ref<Component>(c.get());
         source.id = nextSourceId_++;
@@ -80,7 +76,7 @@ void NavigationSystem::ScanTree(GameObject& object, std::vector<NavGeometry>* ba
             else
                 mesh_.Add(*geometry);
         }
-        sources_[Key(c->Id())] = source;
+        sources_[c->Id().Key()] = source;
     }
     for (GameObject* child : object.transform().Children()) ScanTree(*child, baked);
 }

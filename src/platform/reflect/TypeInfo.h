@@ -41,7 +41,7 @@ public:
 struct RefRemap {
     std::unordered_map<std::uint64_t, ObjectId> map;
     ObjectId operator()(ObjectId id) const {
-        auto it = map.find((std::uint64_t(id.index) << 32) | id.generation);
+        auto it = map.find(id.Key());
         return it == map.end() ? id : it->second;
     }
 };

@@ -52,7 +52,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, ObjectId ownerObject, Obj
     h.promise().slot = index;
     ++live_;
     RoutineHandle handle = HandleOf(index);
-    if (!ownerObject.IsNone()) byObject_[KeyOf(ownerObject)].push_back(handle);
+    if (!ownerObject.IsNone()) byObject_[ownerObject.Key()].push_back(handle);
     Resume(handle);
     return handle;
 }
@@ -105,7 +105,7 @@ void RoutineScheduler::Destroy(std::uint32_t slot) {
 
 void RoutineScheduler::ForgetOwner(RoutineHandle routine, ObjectId owner) {
     if (owner.IsNone()) return;
-    auto owned = byObject_.find(KeyOf(owner));
+    auto owned = byObject_.find(owner.Key());
     if (owned == byObject_.end()) return;
     auto& list = owned->second;
     auto pos = std::find(list.rbegin(), list.rend(), routine);
@@ -121,7 +121,7 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::StopOwnedByObject(ObjectId owner) {
-    auto it = byObject_.find(KeyOf(owner));
+    auto it = byObject_.find(owner.Key());
     if (it == byObject_.end()) return;
     std::vector<RoutineHandle> list = std::move(it->second);
     byObject_.erase(it);

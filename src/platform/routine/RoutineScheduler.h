@@ -84,6 +84,5 @@ private:
     std::unordered_map<std::uint64_t, std::vector<RoutineHandle>> byObject_;
 };
 
-inline std::uint64_t KeyOf(ObjectId id) { return (std::uint64_t(id.index) << 32) | id.generation; }
 
 }  // namespace ember

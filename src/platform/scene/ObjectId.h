@@ -10,6 +10,8 @@ struct ObjectId {
     std::uint32_t generation = 0;  // 0 never names a live object
 
     bool IsNone() const { return generation == 0; }
+    // One number for maps keyed by object.
+    std::uint64_t Key() const { return (std::uint64_t(index) << 32) | generation; }
     bool operator==(const ObjectId&) const = default;
     auto operator<=>(const ObjectId&) const = default;
 };

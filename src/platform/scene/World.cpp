@@ -269,8 +269,6 @@ GameObject* World::Find(const std::string& path) const {
 // ---------------------------------------------------------------------------------------------
 // Cloning
 
-static std::uint64_t Key(ObjectId id) { return (std::uint64_t(id.index) << 32) | id.generation; }
-
 GameObject* World::CloneTree(const GameObject& original, Transform* parent,
                              std::unordered_map<std::uint64_t, ObjectId>& remap) {
     GameObject* copy = NewObject(original.name);
@@ -280,7 +278,7 @@ GameObject* World::CloneTree(const GameObject& original, Transform* parent,
     copy->transform_.localPosition = original.transform_.localPosition;
     copy->transform_.localRotation = original.transform_.localRotation;
     copy->transform_.localScale = original.transform_.localScale;
-    remap[Key(original.Id())] = copy->Id();
+    remap[original.Id().Key()] = copy->Id();
     if (parent) {
         copy->transform_.parent_ = &parent->gameObject();
         parent->children_.push_back(copy);
@@ -292,7 +290,7 @@ GameObject* World::CloneTree(const GameObject& original, Transform* parent,
         if (auto* src = dynamic_cast<const Behaviour*>(c.get())) static_cast<Behaviour*>(clone.get())->enabled_ = src->enabled_;
         Component* raw = clone.get();
         copy->AttachComponent(std::move(clone));
-        remap[Key(c->Id())] = raw->Id();
+        remap[c->Id().Key()] = raw->Id();
     }
     for (GameObject* child : original.transform_.children_)
         if (!child->destroyed_) CloneTree(*child, &copy->transform_, remap);

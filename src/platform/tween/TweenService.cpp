@@ -9,7 +9,6 @@
 
 namespace ember {
 
-static std::uint64_t KeyOfTarget(ObjectId id) { return (std::uint64_t(id.index) << 32) | id.generation; }
 
 static float SafeDuration(float seconds) { return seconds > 0 ? seconds : 0; }
 
@@ -61,7 +60,7 @@ std::pair<std::uint32_t, Tween*> TweenService::Start(ObjectId target, TweenKind 
     t.duration = SafeDuration(duration);
     t.live = true;
 
-    auto [it, inserted] = newestOnTarget_.try_emplace(KeyOfTarget(target), slot);
+    auto [it, inserted] = newestOnTarget_.try_emplace(target.Key(), slot);
     if (!inserted) {
         t.nextOnTarget = it->second;
         slots_[it->second].prevOnTarget = slot;
@@ -285,7 +284,7 @@ void TweenService::Finish(std::uint32_t slot) {
     if (t.prevOnTarget != Tween::kNoSlot) {
         slots_[t.prevOnTarget].nextOnTarget = t.nextOnTarget;
     } else {
-        auto it = newestOnTarget_.find(KeyOfTarget(t.target));
+        auto it = newestOnTarget_.find(t.target.Key());
         if (t.nextOnTarget == Tween::kNoSlot)
             newestOnTarget_.erase(it);
         else
@@ -311,7 +310,7 @@ std::function<void()> TweenService::Complete(std::uint32_t slot) {
 
 int TweenService::Kill(TweenTarget target, bool complete) {
     if (target.IsNone()) return 0;
-    auto it = newestOnTarget_.find(KeyOfTarget(target.id));
+    auto it = newestOnTarget_.find(target.id.Key());
     if (it == newestOnTarget_.end()) return 0;
     std::vector<std::uint32_t> doomed;
     for (std::uint32_t s = it->second; s != Tween::kNoSlot; s = slots_[s].nextOnTarget) doomed.push_back(s);
@@ -341,7 +340,7 @@ void TweenService::KillHandle(std::uint32_t slot, std::uint32_t generation, bool
 }
 
 bool TweenService::IsTweening(TweenTarget target) const {
-    return !target.IsNone() && newestOnTarget_.count(KeyOfTarget(target.id)) > 0;
+    return !target.IsNone() && newestOnTarget_.count(target.id.Key()) > 0;
 }
 
 void TweenService::KillAll() {
