@@ -48,6 +48,17 @@ std::uint64_t Key(BodyId id) {
 
 }  // namespace
 
+// Takes an item out of a list that it knows its own place in, moving the last item into the gap.
+template <class T>
+void PhysicsWorld::SwapRemove(std::vector<T*>& list, T& item) {
+    if (item.slot_ >= 0 && item.slot_ < int(list.size()) && list[item.slot_] == &item) {
+        list[item.slot_] = list.back();
+        list[item.slot_]->slot_ = item.slot_;
+        list.pop_back();
+    }
+    item.slot_ = -1;
+}
+
 std::size_t PhysicsWorld::PairKeyHash::operator()(const PairKey& k) const {
     std::uint64_t a = (std::uint64_t(k.first.index) << 32) | k.first.generation;
     std::uint64_t b = (std::uint64_t(k.second.index) << 32) | k.second.generation;
@@ -145,12 +156,7 @@ void PhysicsWorld::Disable(Collider& c) {
 
 void PhysicsWorld::Remove(Collider& c) {
     if (!c.id_.IsValid()) return;
-    if (c.slot_ >= 0 && c.slot_ < int(colliders_.size()) && colliders_[c.slot_] == &c) {
-        colliders_[c.slot_] = colliders_.back();
-        colliders_[c.slot_]->slot_ = c.slot_;
-        colliders_.pop_back();
-    }
-    c.slot_ = -1;
+    SwapRemove(colliders_, c);
     c.on_ = false;
     ColliderId id = c.id_;
     c.id_ = {};
@@ -353,12 +359,7 @@ void PhysicsWorld::Add(Rigidbody& b) {
 void PhysicsWorld::Remove(Rigidbody& b) {
     b.system_ = nullptr;
     if (!b.body_.IsValid()) return;
-    if (b.slot_ >= 0 && b.slot_ < int(bodies_.size()) && bodies_[b.slot_] == &b) {
-        bodies_[b.slot_] = bodies_.back();
-        bodies_[b.slot_]->slot_ = b.slot_;
-        bodies_.pop_back();
-    }
-    b.slot_ = -1;
+    SwapRemove(bodies_, b);
     BodyId body = b.body_;
     b.body_ = {};
     rigidbodies_.erase(Key(body));

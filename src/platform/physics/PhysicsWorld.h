@@ -58,6 +58,8 @@ class PhysicsWorld : public WorldSystem {
     CollisionFlags Move(CharacterController& controller, Vec3 motion);
 
   private:
+    template <class T>
+    static void SwapRemove(std::vector<T*>& list, T& item);
     struct PairKey {
         ColliderId first, second;
         bool operator==(const PairKey&) const = default;
