@@ -45,12 +45,14 @@ const char* kCharacterSet = R"({
 
 class BenchFootsteps : public Behaviour {
     EMBER_COMPONENT(BenchFootsteps)
-public:
+  public:
     int steps = 0;
     void Footstep(int) { ++steps; }
 };
 EMBER_DEFINE_TYPE(BenchFootsteps)
-void BenchFootsteps::Reflect(Reflector<BenchFootsteps>& r) { r.Method("Footstep", &BenchFootsteps::Footstep); }
+void BenchFootsteps::Reflect(Reflector<BenchFootsteps>& r) {
+    r.Method("Footstep", &BenchFootsteps::Footstep);
+}
 
 void BM_AnimateCharacters(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
@@ -68,7 +70,8 @@ void BM_AnimateCharacters(benchmark::State& state) {
     for (int i = 0; i < count; ++i) {
         GameObject* o = world.CreateObject("Character" + std::to_string(i));
         Transform* body = &world.CreateObject("Body", &o->transform())->transform();
-        for (const char* limb : {"Head", "LeftArm", "RightArm", "LeftLeg", "RightLeg"}) world.CreateObject(limb, body);
+        for (const char* limb : {"Head", "LeftArm", "RightArm", "LeftLeg", "RightLeg"})
+            world.CreateObject(limb, body);
         feet.push_back(o->AddComponent<BenchFootsteps>());
         auto* a = o->AddComponent<Animator>();
         a->SetController("bench_character");

@@ -9,7 +9,7 @@ namespace {
 
 class BenchWaiter : public Behaviour {
     EMBER_COMPONENT(BenchWaiter)
-public:
+  public:
     int resumed = 0;
     Routine WaitFor(double seconds) {
         for (;;) {
@@ -23,7 +23,7 @@ void BenchWaiter::Reflect(Reflector<BenchWaiter>&) {}
 
 class BenchPart : public Behaviour {
     EMBER_COMPONENT(BenchPart)
-public:
+  public:
     float speed = 1;
     Vec3 offset{0};
     Ref<GameObject> partner;

@@ -41,10 +41,14 @@ struct Scene {
             auto mesh = static_cast<PrimitiveMesh>(i % kPrimitiveMeshCount);
             Rgba8 colour{static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(i * 13), 90,
                          static_cast<std::uint8_t>(i % 25 == 0 ? 160 : 255)};
-            shapes.push_back({.mesh = mesh, .model = m, .colour = colour, .detailColour = colour,
+            shapes.push_back({.mesh = mesh,
+                              .model = m,
+                              .colour = colour,
+                              .detailColour = colour,
                               .castShadows = mesh != PrimitiveMesh::Plane});
         }
-        for (int e = 0; e < kEffects; ++e) emitters.push_back({static_cast<float>(e) * 2.0f - 20.0f, 1.0f, 10.0f});
+        for (int e = 0; e < kEffects; ++e)
+            emitters.push_back({static_cast<float>(e) * 2.0f - 20.0f, 1.0f, 10.0f});
     }
 
     static RenderFrame::Camera Camera() {
@@ -62,7 +66,8 @@ struct Scene {
         for (const Vec3& e : emitters) {
             for (int p = 0; p < kParticlesPerEffect; ++p) {
                 float life = std::fmod(t + static_cast<float>(p) / kParticlesPerEffect, 1.0f);
-                f.particles.push_back({e + Vec3(0.3f * std::sin(static_cast<float>(p)), life * 3.0f, 0), 0.2f + life * 0.4f,
+                f.particles.push_back({e + Vec3(0.3f * std::sin(static_cast<float>(p)), life * 3.0f, 0),
+                                       0.2f + life * 0.4f,
                                        Rgba8{230, 230, 230, static_cast<std::uint8_t>(200 * (1 - life))}});
             }
         }
@@ -84,7 +89,8 @@ struct Scene {
         for (int i = 0; i < 40; ++i) {
             RenderFrame::UiText text;
             text.text = std::to_string(1000 + frameIndex + i * 37);
-            text.position = {static_cast<float>(i % 5) * 100.0f + 45, static_cast<float>(i / 5) * 110.0f + 20};
+            text.position = {static_cast<float>(i % 5) * 100.0f + 45,
+                             static_cast<float>(i / 5) * 110.0f + 20};
             text.pivot = {0.5f, 0.5f};
             text.size = 28;
             text.align = RenderFrame::Align::Center;

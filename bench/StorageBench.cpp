@@ -13,7 +13,7 @@ namespace {
 
 // A folder under the system's temp folder (on this machine's disk), removed afterwards.
 class BenchDir {
-public:
+  public:
     BenchDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "emberwood-bench-XXXXXX").string();
         if (mkdtemp(pattern.data())) path_ = pattern;
@@ -24,7 +24,7 @@ public:
     }
     std::string File(const char* name) const { return (path_ / name).string(); }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

@@ -27,8 +27,12 @@ void AdvanceMoves(benchmark::State& state, bool underParent) {
     state.counters["tweens"] = static_cast<double>(world.tweens().Count());
 }
 
-void BM_Advance10kMoves(benchmark::State& state) { AdvanceMoves(state, false); }
-void BM_Advance10kMovesOfChildren(benchmark::State& state) { AdvanceMoves(state, true); }
+void BM_Advance10kMoves(benchmark::State& state) {
+    AdvanceMoves(state, false);
+}
+void BM_Advance10kMovesOfChildren(benchmark::State& state) {
+    AdvanceMoves(state, true);
+}
 
 // A pile that re-lays itself every frame: each item asks whether it is tweening, then starts a
 // short local jump, turn and scale (the worst case of a stack layout).

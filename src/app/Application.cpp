@@ -10,15 +10,15 @@
 #ifdef EMBER_HAS_WINDOW
 #include "app/WindowFrontEnd.h"
 #endif
-#include "platform/audio/AudioSystem.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/input/Keyboard.h"
 #include "platform/log/Log.h"
 #include "platform/report/RunSummary.h"
-#include "platform/storage/PersistentStore.h"
 #include "platform/scene/World.h"
 #include "platform/sceneio/SceneLoader.h"
 #include "platform/sceneio/Settings.h"
+#include "platform/storage/PersistentStore.h"
 
 namespace ember {
 
@@ -37,8 +37,9 @@ bool Application::Setup(std::string& error) {
     Settings::SetActive(*settings);
 
     // The store first: the analytics log is written beside it.
-    std::string savePath = options_.fresh ? ":memory:" : options_.savePath.empty() ? PersistentStore::DefaultPath()
-                                                                                  : options_.savePath;
+    std::string savePath = options_.fresh              ? ":memory:"
+                           : options_.savePath.empty() ? PersistentStore::DefaultPath()
+                                                       : options_.savePath;
     PersistentStore::SetActive(std::make_unique<PersistentStore>(savePath));
     Analytics::Reset();
 
@@ -60,8 +61,8 @@ bool Application::Setup(std::string& error) {
     if (!sceneFile.empty()) world_->SetSceneCount(std::max<int>(1, world_->sceneCount()));
     int index = options_.sceneIndex.value_or(0);
     if (sceneFile.empty() && (index < 0 || index >= world_->sceneCount())) {
-        error = "--scene " + std::to_string(index) + ": the scene list has " + std::to_string(world_->sceneCount()) +
-                " scenes";
+        error = "--scene " + std::to_string(index) + ": the scene list has " +
+                std::to_string(world_->sceneCount()) + " scenes";
         return false;
     }
     if (!world_->LoadSceneNow(index)) {
@@ -105,7 +106,8 @@ int Application::Run() {
 
 int Application::RunHeadless() {
     if (options_.seconds && options_.timeScale <= 0) {
-        std::fprintf(stderr, "emberwood: --seconds counts game time, which does not pass at --time-scale 0\n");
+        std::fprintf(stderr,
+                     "emberwood: --seconds counts game time, which does not pass at --time-scale 0\n");
         return 2;
     }
     while (!Done()) {

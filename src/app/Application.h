@@ -11,12 +11,12 @@ class World;
 // One run of the game: settings, types, the store and the world, then the headless loop or the
 // window, and the summary at the end.
 class Application {
-public:
+  public:
     explicit Application(RunOptions options);
     ~Application();
     int Run();
 
-private:
+  private:
     bool Setup(std::string& error);
     int RunHeadless();
     int RunWindow();

@@ -48,8 +48,8 @@ bool ParseWindowSize(const char* text, int& width, int& height) {
     const char* end = text + std::strlen(text);
     auto [wEnd, wErr] = std::from_chars(text, x, width);
     auto [hEnd, hErr] = std::from_chars(x + 1, end, height);
-    return wErr == std::errc() && wEnd == x && hErr == std::errc() && hEnd == end && x != text && x + 1 != end &&
-           width >= 1 && height >= 1 && width <= kMaxWindowSide && height <= kMaxWindowSide;
+    return wErr == std::errc() && wEnd == x && hErr == std::errc() && hEnd == end && x != text &&
+           x + 1 != end && width >= 1 && height >= 1 && width <= kMaxWindowSide && height <= kMaxWindowSide;
 }
 
 // "0.5,-1": two numbers from -1 to 1.
@@ -122,8 +122,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, RunOptions& o, s
             if (!value(v)) return ParseResult::Error;
             // Each frame runs deltaTime / fixedDeltaTime fixed steps: past the cap a frame never ends.
             if (!ParseNumber(v, x) || !(x >= 0 && x <= kMaxTimeScale)) {
-                error = "--time-scale needs a number from 0 to " + std::to_string(int(kMaxTimeScale)) + ", got \"" +
-                        std::string(v) + "\"";
+                error = "--time-scale needs a number from 0 to " + std::to_string(int(kMaxTimeScale)) +
+                        ", got \"" + std::string(v) + "\"";
                 return ParseResult::Error;
             }
             o.timeScale = x;
@@ -133,16 +133,18 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, RunOptions& o, s
         } else if (flag == "--window") {
             if (!value(v)) return ParseResult::Error;
             if (!ParseWindowSize(v, o.windowWidth, o.windowHeight)) {
-                error = "--window needs a size in pixels as WIDTHxHEIGHT (1 to " + std::to_string(kMaxWindowSide) +
-                        " each), got \"" + std::string(v) + "\"";
+                error = "--window needs a size in pixels as WIDTHxHEIGHT (1 to " +
+                        std::to_string(kMaxWindowSide) + " each), got \"" + std::string(v) + "\"";
                 return ParseResult::Error;
             }
         } else if (flag == "--stick") {
             float h = 0, vertical = 0;
             if (!value(v)) return ParseResult::Error;
             if (!ParseStick(v, h, vertical)) {
-                error = "--stick needs the joystick's horizontal and vertical input as H,V (each -1 to 1), got \"" +
-                        std::string(v) + "\"";
+                error =
+                    "--stick needs the joystick's horizontal and vertical input as H,V (each -1 to 1), got "
+                    "\"" +
+                    std::string(v) + "\"";
                 return ParseResult::Error;
             }
             o.stick = std::make_pair(h, vertical);
@@ -178,9 +180,14 @@ int RunEmberwood(int argc, char** argv) {
     RunOptions options;
     std::string error;
     switch (ParseCommandLine(argc, argv, options, error)) {
-        case ParseResult::Help: std::fputs(UsageText(), stdout); return 0;
-        case ParseResult::Error: std::fprintf(stderr, "emberwood: %s\n", error.c_str()); return 2;
-        case ParseResult::Run: break;
+        case ParseResult::Help:
+            std::fputs(UsageText(), stdout);
+            return 0;
+        case ParseResult::Error:
+            std::fprintf(stderr, "emberwood: %s\n", error.c_str());
+            return 2;
+        case ParseResult::Run:
+            break;
     }
     return Application(options).Run();
 }

@@ -1,9 +1,9 @@
 #include "app/TypeCatalog.h"
 
 #include "analytics/RegisterAnalyticsTypes.h"
-#include "camera/RegisterCameraRigTypes.h"
 #include "app/demo/DemoLamp.h"
 #include "app/demo/DemoMetronome.h"
+#include "camera/RegisterCameraRigTypes.h"
 #include "carrying/RegisterCarryingTypes.h"
 #include "core/RegisterCoreTypes.h"
 #include "feedback/RegisterFeedbackTypes.h"

@@ -25,11 +25,12 @@ int WindowFrontEnd::Run(const std::function<bool()>& done) {
     }
     auto window = Window::Create(windowOptions, error);
     if (!window) {
-        std::fprintf(stderr,
-                     "emberwood: cannot open the game window: %s\n"
-                     "  without a display, run under Xvfb:  xvfb-run -s '-screen 0 1080x1920x24' ./build/emberwood\n"
-                     "  or headless:                        ./build/emberwood --headless --seconds 60 --summary\n",
-                     error.c_str());
+        std::fprintf(
+            stderr,
+            "emberwood: cannot open the game window: %s\n"
+            "  without a display, run under Xvfb:  xvfb-run -s '-screen 0 1080x1920x24' ./build/emberwood\n"
+            "  or headless:                        ./build/emberwood --headless --seconds 60 --summary\n",
+            error.c_str());
         return 1;
     }
     Renderer renderer;
@@ -71,14 +72,18 @@ int WindowFrontEnd::Run(const std::function<bool()>& done) {
         window->PollEvents(events);
         for (const InputEvent& e : events) {
             switch (e.type) {
-                case InputEventType::Quit: quit = true; break;
+                case InputEventType::Quit:
+                    quit = true;
+                    break;
                 case InputEventType::KeyDown:
                     if (e.repeat) break;
                     if (e.key == Key::Escape) quit = true;
                     if (e.key == Key::Tab) render.debugView = !render.debugView;
                     Keyboard::Press(e.key);
                     break;
-                case InputEventType::KeyUp: Keyboard::Release(e.key); break;
+                case InputEventType::KeyUp:
+                    Keyboard::Release(e.key);
+                    break;
                 case InputEventType::FocusLost:
                     // A phone pauses the game when it leaves the screen; the window does the same,
                     // and no key stays held while another window has the keyboard.
@@ -91,7 +96,8 @@ int WindowFrontEnd::Run(const std::function<bool()>& done) {
                     if (paused) world_.clock().timeScale = scaleBeforeFocusLoss;
                     paused = false;
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
         RoutePointerEvents(world_, events, window->Width(), window->Height());

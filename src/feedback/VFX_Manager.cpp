@@ -31,8 +31,8 @@ ember::GameObject* VFX_Manager::SpawnVfx(const std::string& vfxName, ember::Vec3
     return Spawn(vfxName, spawnPosition, spawnRotation, "Fvx not attached on ");
 }
 
-ember::GameObject* VFX_Manager::Spawn(const std::string& vfxName, ember::Vec3 position, ember::Vec3 eulerDegrees,
-                                      const char* missingTemplateWarning) const {
+ember::GameObject* VFX_Manager::Spawn(const std::string& vfxName, ember::Vec3 position,
+                                      ember::Vec3 eulerDegrees, const char* missingTemplateWarning) const {
     const VFX* effect = Find(vfxName);
     if (!effect) {
         ember::Log::Warning("Vfx " + vfxName + " Not Found!");

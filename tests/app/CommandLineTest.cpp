@@ -16,8 +16,8 @@ ParseResult Parse(std::vector<const char*> args, RunOptions& o, std::string& err
 TEST(CommandLine, ReadsEveryFlag) {
     RunOptions o;
     std::string error;
-    ASSERT_EQ(Parse({"--headless", "--seconds", "2.5", "--seed", "42", "--save", "/tmp/x.sqlite3", "--scene", "3",
-                     "--time-scale", "2", "--summary", "--screenshot", "a.png"},
+    ASSERT_EQ(Parse({"--headless", "--seconds", "2.5", "--seed", "42", "--save", "/tmp/x.sqlite3", "--scene",
+                     "3", "--time-scale", "2", "--summary", "--screenshot", "a.png"},
                     o, error),
               ParseResult::Run)
         << error;
@@ -34,7 +34,8 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_EQ(file.sceneFile, "data/scenes/demo.json");
     RunOptions window;
     EXPECT_EQ(window.windowWidth, 0) << "the window's own size unless asked";
-    ASSERT_EQ(Parse({"--window", "1920x1080", "--screenshot", "land.png"}, window, error), ParseResult::Run) << error;
+    ASSERT_EQ(Parse({"--window", "1920x1080", "--screenshot", "land.png"}, window, error), ParseResult::Run)
+        << error;
     EXPECT_EQ(window.windowWidth, 1920);
     EXPECT_EQ(window.windowHeight, 1080);
     RunOptions stick;
@@ -67,15 +68,18 @@ TEST(CommandLine, WrongFlagsGiveOneLineNamingTheFlag) {
         {{"--frames", "1", "--seconds", "1"}, "cannot both be given"},
         {{"--fresh", "--save", "a"}, "--save and --fresh cannot both be given"},
         {{"--window"}, "--window needs a value"},
-        {{"--window", "1080"}, "--window needs a size in pixels as WIDTHxHEIGHT (1 to 16384 each), got \"1080\""},
+        {{"--window", "1080"},
+         "--window needs a size in pixels as WIDTHxHEIGHT (1 to 16384 each), got \"1080\""},
         {{"--window", "0x960"}, "--window needs a size in pixels"},
         {{"--window", "540x-960"}, "--window needs a size in pixels"},
         {{"--window", "540x960x2"}, "--window needs a size in pixels"},
         {{"--window", "x960"}, "--window needs a size in pixels"},
         {{"--window", "99999x960"}, "--window needs a size in pixels"},
-        {{"--headless", "--frames", "1", "--window", "540x960"}, "--window and --headless cannot both be given"},
+        {{"--headless", "--frames", "1", "--window", "540x960"},
+         "--window and --headless cannot both be given"},
         {{"--stick"}, "--stick needs a value"},
-        {{"--stick", "1"}, "--stick needs the joystick's horizontal and vertical input as H,V (each -1 to 1), got \"1\""},
+        {{"--stick", "1"},
+         "--stick needs the joystick's horizontal and vertical input as H,V (each -1 to 1), got \"1\""},
         {{"--stick", "0,1.5"}, "--stick needs the joystick's horizontal and vertical input"},
         {{"--stick", "up,0"}, "--stick needs the joystick's horizontal and vertical input"},
         {{"--stick", "0,1,0"}, "--stick needs the joystick's horizontal and vertical input"},
@@ -101,7 +105,8 @@ TEST(Application, BadSceneFileExitsNonZeroWithTheLoaderError) {
     EXPECT_EQ(Application(o).Run(), 1);
     auto errors = log.Texts(LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("unknown_type.json: Camp/Fire: unknown component type \"Bonfire\""), std::string::npos)
+    EXPECT_NE(errors[0].find("unknown_type.json: Camp/Fire: unknown component type \"Bonfire\""),
+              std::string::npos)
         << errors[0];
 }
 

@@ -170,7 +170,8 @@ TEST_F(CashLayout, TheSceneDataSetsTheGridAndTheWobble) {
     LoadGame("carrying_till.json");
     Run(60);
     const ember::Transform& notes = world->Find("Till/Notes")->transform();
-    const std::vector<Vec3> cells = {{0, 0, 0}, {0, 0, -0.5f}, {0.25f, 0, 0}, {0.25f, 0, -0.5f}, {0, 0.5f, 0}};
+    const std::vector<Vec3> cells = {
+        {0, 0, 0}, {0, 0, -0.5f}, {0.25f, 0, 0}, {0.25f, 0, -0.5f}, {0, 0.5f, 0}};
     for (int i = 0; i < 5; ++i) ExpectNear(notes.GetChild(i)->localPosition, cells[i]);
     ExpectNear(world->Find("Till/Flag")->transform().position(), Vec3(1, 2, -6), 1e-3f);
     EXPECT_EQ(Warnings(), std::vector<std::string>{});

@@ -5,7 +5,7 @@
 using namespace ember;
 
 class KeyboardTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Keyboard::Reset(); }
     void TearDown() override { Keyboard::Reset(); }
 };

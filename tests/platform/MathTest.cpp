@@ -5,12 +5,16 @@
 using namespace ember;
 
 TEST(Math, EulerAppliesZThenXThenY) {
-    struct Case { Vec3 euler; Vec3 in; Vec3 out; };
+    struct Case {
+        Vec3 euler;
+        Vec3 in;
+        Vec3 out;
+    };
     const Case cases[] = {
         {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},   // yaw right turns forward into right
         {{90, 0, 0}, {0, 0, 1}, {0, -1, 0}},  // pitch down
         {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},   // roll
-        {{90, 90, 0}, {0, 1, 0}, {1, 0, 0}},    // pitch first, then yaw
+        {{90, 90, 0}, {0, 1, 0}, {1, 0, 0}},  // pitch first, then yaw
     };
     for (const auto& c : cases) {
         Vec3 r = math::FromEuler(c.euler) * c.in;

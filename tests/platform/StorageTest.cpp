@@ -125,7 +125,7 @@ std::string KeyOf(size_t i) {
 
 // Sets and restores one environment variable for the length of a test.
 class EnvVar {
-public:
+  public:
     EnvVar(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         Set(value);
@@ -138,7 +138,7 @@ public:
             unsetenv(name_);
     }
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> old_;
 };

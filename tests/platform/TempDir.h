@@ -8,7 +8,7 @@
 
 // A fresh folder under the system's temp folder, removed with everything in it at the end.
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "emberwood-test-XXXXXX").string();
         if (mkdtemp(pattern.data())) path_ = pattern;
@@ -32,6 +32,6 @@ public:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-private:
+  private:
     std::filesystem::path path_;
 };

@@ -8,10 +8,14 @@ namespace ember {
 
 EMBER_DEFINE_TYPE(DemoLamp)
 void DemoLamp::Reflect(Reflector<DemoLamp>& r) {
-    r.Field("colour", &DemoLamp::colour).Method("Flash", &DemoLamp::Flash).Method("Announce", &DemoLamp::Announce);
+    r.Field("colour", &DemoLamp::colour)
+        .Method("Flash", &DemoLamp::Flash)
+        .Method("Announce", &DemoLamp::Announce);
 }
 
-void DemoLamp::Start() { StartRoutine(WatchFlashes()); }
+void DemoLamp::Start() {
+    StartRoutine(WatchFlashes());
+}
 
 void DemoLamp::Flash() {
     ++flashes;
@@ -23,7 +27,9 @@ void DemoLamp::Flash() {
     });
 }
 
-void DemoLamp::Announce(std::string text) { Log::Info("demo: " + gameObject().name + " says \"" + text + "\""); }
+void DemoLamp::Announce(std::string text) {
+    Log::Info("demo: " + gameObject().name + " says \"" + text + "\"");
+}
 
 Routine DemoLamp::WatchFlashes() {
     co_await WaitUntil([this] { return flashes >= 3; });

@@ -7,7 +7,7 @@ namespace ember {
 // Engine demo: flashes and hops when told to, and watches its own count of flashes.
 class DemoLamp : public Behaviour {
     EMBER_COMPONENT(DemoLamp)
-public:
+  public:
     std::string colour = "amber";
     int flashes = 0;
 
@@ -15,7 +15,7 @@ public:
     void Announce(std::string text);
     void Start() override;
 
-private:
+  private:
     Routine WatchFlashes();
 };
 

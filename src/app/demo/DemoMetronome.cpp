@@ -13,12 +13,15 @@ void DemoMetronome::Reflect(Reflector<DemoMetronome>& r) {
         .Field("onDone", &DemoMetronome::onDone);
 }
 
-void DemoMetronome::Start() { StartRoutine(Beat()); }
+void DemoMetronome::Start() {
+    StartRoutine(Beat());
+}
 
 Routine DemoMetronome::Beat() {
     for (int i = 1; i <= beats; ++i) {
         co_await Wait(interval);
-        Log::Info("demo: beat " + std::to_string(i) + " at " + std::to_string(Time::frameCount()) + " frames");
+        Log::Info("demo: beat " + std::to_string(i) + " at " + std::to_string(Time::frameCount()) +
+                  " frames");
         onBeat.Invoke();
     }
     onDone.Invoke();

@@ -8,7 +8,7 @@ namespace ember {
 // Engine demo: a routine that beats every `interval` seconds and fires its event list.
 class DemoMetronome : public Behaviour {
     EMBER_COMPONENT(DemoMetronome)
-public:
+  public:
     float interval = 1;
     int beats = 5;
     EventList onBeat;
@@ -16,7 +16,7 @@ public:
 
     void Start() override;
 
-private:
+  private:
     Routine Beat();
 };
 

@@ -10,7 +10,7 @@ namespace ember {
 // both are one JSON-lines writer beside the active save file (kept in memory when the save
 // lives in memory).
 class Analytics {
-public:
+  public:
     static PublisherAnalytics& Publisher();
     static DesignAnalytics& Design();
 

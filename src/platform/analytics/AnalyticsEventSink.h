@@ -10,14 +10,14 @@ namespace ember {
 // Serves both back ends by turning every call into an AnalyticsEvent; the built-in back ends
 // only decide what to do with the event.
 class AnalyticsEventSink : public PublisherAnalytics, public DesignAnalytics {
-public:
+  public:
     void GameplayStarted() override;
     void TutorialStepStarted(int step) override;
     void TutorialStepCompleted() override;
     void Initialize() override;
     void DesignEvent(std::string id) override;
 
-protected:
+  protected:
     virtual void Record(const AnalyticsEvent& event) = 0;
 };
 

@@ -8,16 +8,16 @@ namespace ember {
 
 // Keeps every analytics call in memory, in call order across both back ends (tests read it).
 class AnalyticsRecorder : public AnalyticsEventSink {
-public:
+  public:
     const std::vector<AnalyticsEvent>& Events() const { return events_; }
     // The ids of the design events alone, in order.
     std::vector<std::string> DesignEventIds() const;
     void Clear() { events_.clear(); }
 
-protected:
+  protected:
     void Record(const AnalyticsEvent& event) override { events_.push_back(event); }
 
-private:
+  private:
     std::vector<AnalyticsEvent> events_;
 };
 

@@ -4,7 +4,7 @@ namespace ember {
 
 // The publisher's analytics back end: the start of play and the tutorial's progress.
 class PublisherAnalytics {
-public:
+  public:
     virtual ~PublisherAnalytics() = default;
     virtual void GameplayStarted() = 0;
     virtual void TutorialStepStarted(int step) = 0;

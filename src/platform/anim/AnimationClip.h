@@ -10,7 +10,7 @@ namespace ember {
 // Keyframed tracks on an animator's children, and events that call methods by name at given
 // clip times.
 class AnimationClip {
-public:
+  public:
     struct Event {
         float time = 0;
         std::string method;

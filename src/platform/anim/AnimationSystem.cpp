@@ -33,8 +33,9 @@ void AnimationSystem::Animate(float deltaTime) {
         if (a && world_.FindLive(entries_[i].id) == a && a->isActiveAndEnabled()) a->Advance(deltaTime);
     }
     if (holes_) {
-        entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.animator; }),
-                       entries_.end());
+        entries_.erase(
+            std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.animator; }),
+            entries_.end());
         holes_ = false;
     }
 }

@@ -12,7 +12,7 @@ class Animator;
 // Advances every enabled animator once per frame, after the tweens, in the order they were
 // enabled. Animators join in OnEnable and leave in OnDisable.
 class AnimationSystem : public WorldSystem {
-public:
+  public:
     explicit AnimationSystem(World& world) : world_(world) {}
 
     void Add(Animator& animator);
@@ -21,7 +21,7 @@ public:
 
     void Animate(float deltaTime) override;
 
-private:
+  private:
     struct Entry {
         Animator* animator;
         ObjectId id;

@@ -8,16 +8,20 @@ Vec3 AnimationTrack::Sample(float time) const {
     if (keys.empty()) return Vec3(0.0f);
     if (time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
-    auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                 [](float t, const Key& k) { return t < k.time; });
+    auto next =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
     const Key& b = *next;
     const Key& a = *(next - 1);
     float span = b.time - a.time;
     float u = span > 0 ? (time - a.time) / span : 1.0f;
     switch (interpolation) {
-        case Interpolation::Step: return a.value;
-        case Interpolation::Smooth: u = u * u * (3.0f - 2.0f * u); break;
-        case Interpolation::Linear: break;
+        case Interpolation::Step:
+            return a.value;
+        case Interpolation::Smooth:
+            u = u * u * (3.0f - 2.0f * u);
+            break;
+        case Interpolation::Linear:
+            break;
     }
     return a.value + (b.value - a.value) * u;
 }

@@ -10,7 +10,7 @@ namespace ember {
 // Rotations are keyed as Euler angles in degrees and interpolated per angle, so a key pair
 // can swing a limb further than half a turn.
 class AnimationTrack {
-public:
+  public:
     enum class Property { Position, Rotation, Scale };
     enum class Interpolation { Linear, Smooth, Step };
     struct Key {

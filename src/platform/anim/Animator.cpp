@@ -28,10 +28,14 @@ namespace {
 
 const char* ParameterTypeName(ParamType t) {
     switch (t) {
-        case ParamType::Float: return "float";
-        case ParamType::Int: return "int";
-        case ParamType::Bool: return "bool";
-        case ParamType::Trigger: return "trigger";
+        case ParamType::Float:
+            return "float";
+        case ParamType::Int:
+            return "int";
+        case ParamType::Bool:
+            return "bool";
+        case ParamType::Trigger:
+            return "trigger";
     }
     return "?";
 }
@@ -59,7 +63,9 @@ MethodArg ConvertArg(const MethodArg& arg, const std::string& kind) {
 // ---------------------------------------------------------------------------------------------
 // Sets
 
-void Animator::SetControllerByEvent(std::string name) { SetController(name); }
+void Animator::SetControllerByEvent(std::string name) {
+    SetController(name);
+}
 
 bool Animator::SetController(const std::string& name) {
     if (controller_ && name == loadedName_) return true;
@@ -144,9 +150,15 @@ void Animator::Bind() {
         auto [it, inserted] = restByKey_.try_emplace(BindingKey(b));
         if (inserted) {
             switch (b.property) {
-                case Property::Position: it->second.value = t->localPosition; break;
-                case Property::Rotation: it->second.rotation = t->localRotation; break;
-                case Property::Scale: it->second.value = t->localScale; break;
+                case Property::Position:
+                    it->second.value = t->localPosition;
+                    break;
+                case Property::Rotation:
+                    it->second.rotation = t->localRotation;
+                    break;
+                case Property::Scale:
+                    it->second.value = t->localScale;
+                    break;
             }
         }
         bindings_[i].rest = it->second;
@@ -162,15 +174,22 @@ void Animator::RestoreRest(const AnimatorController& old, const AnimatorControll
         const auto& b = old.bindings[i];
         bool kept = false;
         if (next)
-            for (const auto& nb : next->bindings) kept = kept || (nb.path == b.path && nb.property == b.property);
+            for (const auto& nb : next->bindings)
+                kept = kept || (nb.path == b.path && nb.property == b.property);
         if (kept) continue;
         auto* target = static_cast<GameObject*>(world.FindLive(bindings_[i].target));
         if (!target) continue;
         Transform& t = target->transform();
         switch (b.property) {
-            case Property::Position: t.localPosition = bindings_[i].rest.value; break;
-            case Property::Rotation: t.localRotation = bindings_[i].rest.rotation; break;
-            case Property::Scale: t.localScale = bindings_[i].rest.value; break;
+            case Property::Position:
+                t.localPosition = bindings_[i].rest.value;
+                break;
+            case Property::Rotation:
+                t.localRotation = bindings_[i].rest.rotation;
+                break;
+            case Property::Scale:
+                t.localScale = bindings_[i].rest.value;
+                break;
         }
     }
 }
@@ -244,9 +263,10 @@ bool Animator::HasParameter(const std::string& name) const {
 void Animator::Play(const std::string& state) {
     int s = controller_ ? controller_->FindState(state) : -1;
     if (s < 0) {
-        WarnOnce("state " + state, "Animator on \"" + gameObject().name + "\"" +
-                                       (controller_ ? " (set \"" + loadedName_ + "\"): no state \"" + state + "\""
-                                                    : " has no animation set; Play(\"" + state + "\") ignored"));
+        WarnOnce("state " + state,
+                 "Animator on \"" + gameObject().name + "\"" +
+                     (controller_ ? " (set \"" + loadedName_ + "\"): no state \"" + state + "\""
+                                  : " has no animation set; Play(\"" + state + "\") ignored"));
         return;
     }
     Enter(current_, s);
@@ -254,7 +274,9 @@ void Animator::Play(const std::string& state) {
     ++epoch_;
 }
 
-bool Animator::HasState(const std::string& state) const { return controller_ && controller_->FindState(state) >= 0; }
+bool Animator::HasState(const std::string& state) const {
+    return controller_ && controller_->FindState(state) >= 0;
+}
 
 const std::string& Animator::CurrentStateName() const {
     static const std::string none;
@@ -330,12 +352,24 @@ bool Animator::ConditionsHold(const AnimatorController::Transition& t) const {
         float v = values_[c.parameter];
         bool ok = false;
         switch (c.mode) {
-            case Mode::Greater: ok = v > c.threshold; break;
-            case Mode::Less: ok = v < c.threshold; break;
-            case Mode::Equals: ok = v == c.threshold; break;
-            case Mode::NotEqual: ok = v != c.threshold; break;
-            case Mode::If: ok = v != 0; break;
-            case Mode::IfNot: ok = v == 0; break;
+            case Mode::Greater:
+                ok = v > c.threshold;
+                break;
+            case Mode::Less:
+                ok = v < c.threshold;
+                break;
+            case Mode::Equals:
+                ok = v == c.threshold;
+                break;
+            case Mode::NotEqual:
+                ok = v != c.threshold;
+                break;
+            case Mode::If:
+                ok = v != 0;
+                break;
+            case Mode::IfNot:
+                ok = v == 0;
+                break;
         }
         if (!ok) return false;
     }
@@ -384,12 +418,15 @@ void Animator::SamplePose(const Playing& p, std::vector<Pose>& out) const {
     const AnimationClip* clip = controller_->StateClip(p.state);
     if (!clip) return;
     double length = clip->length;
-    float t = static_cast<float>(controller_->states[p.state].loop ? std::fmod(p.time, length) : std::min(p.time, length));
+    float t = static_cast<float>(controller_->states[p.state].loop ? std::fmod(p.time, length)
+                                                                   : std::min(p.time, length));
     for (const AnimationTrack& track : clip->tracks) {
         Vec3 v = track.Sample(t);
         Pose& pose = out[track.binding];
-        if (track.property == Property::Rotation) pose.rotation = math::FromEuler(v);
-        else pose.value = v;
+        if (track.property == Property::Rotation)
+            pose.rotation = math::FromEuler(v);
+        else
+            pose.value = v;
     }
 }
 
@@ -411,9 +448,15 @@ void Animator::WritePose() {
         if (!target) continue;
         Transform& t = target->transform();
         switch (list[i].property) {
-            case Property::Position: t.localPosition = poseA_[i].value; break;
-            case Property::Rotation: t.localRotation = poseA_[i].rotation; break;
-            case Property::Scale: t.localScale = poseA_[i].value; break;
+            case Property::Position:
+                t.localPosition = poseA_[i].value;
+                break;
+            case Property::Rotation:
+                t.localRotation = poseA_[i].rotation;
+                break;
+            case Property::Scale:
+                t.localScale = poseA_[i].value;
+                break;
         }
     }
 }
@@ -436,7 +479,8 @@ void Animator::FireEvents(std::vector<const AnimationClip::Event*>& pending) {
         if (!stillPlaying() || world.FindLive(objectId) != object) return;
         receivers.clear();
         for (const auto& c : object->Components())
-            if (dynamic_cast<Behaviour*>(c.get()) && !c->IsDestroyed()) receivers.push_back({c.get(), c->Id()});
+            if (dynamic_cast<Behaviour*>(c.get()) && !c->IsDestroyed())
+                receivers.push_back({c.get(), c->Id()});
         bool received = false;
         for (auto& [component, id] : receivers) {
             if (world.FindLive(id) != component || component->IsDestroyed()) continue;

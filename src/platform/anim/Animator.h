@@ -21,7 +21,7 @@ namespace ember {
 // otherwise ignored, as are values of the wrong parameter type.
 class Animator : public Behaviour {
     EMBER_COMPONENT(Animator)
-public:
+  public:
     float speed = 1;  // multiplies every state's speed
 
     // Swaps the animation set. The object keeps playing: the state of the same name in the new
@@ -59,12 +59,12 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     struct Playing {
         int state = -1;
-        double time = 0;      // seconds into the state, not wrapped
-        double prevTime = 0;  // before the last step
-        bool fresh = true;    // entered and not yet stepped: events at time 0 are still due
+        double time = 0;              // seconds into the state, not wrapped
+        double prevTime = 0;          // before the last step
+        bool fresh = true;            // entered and not yet stepped: events at time 0 are still due
         bool startInclusive = false;  // the last step began at the state's very start
     };
     struct Pose {
@@ -104,7 +104,7 @@ private:
     std::unordered_map<std::string, Pose> restByKey_;
     std::vector<Pose> poseA_, poseB_;
     std::vector<const AnimationClip::Event*> due_;  // events reached by this step, in order
-    std::uint32_t epoch_ = 0;  // changes when Play or a swap replaces what is playing
+    std::uint32_t epoch_ = 0;                       // changes when Play or a swap replaces what is playing
     mutable std::unordered_set<std::string> warned_;
 };
 

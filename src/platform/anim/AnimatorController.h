@@ -11,7 +11,7 @@ namespace ember {
 // One animation set: parameters, states playing clips, and the transitions between them.
 // Loaded once from data/animators/NAME.json and shared by every animator that plays it.
 class AnimatorController {
-public:
+  public:
     enum class ParameterType { Float, Int, Bool, Trigger };
     enum class ConditionMode { Greater, Less, Equals, NotEqual, If, IfNot };
 
@@ -37,7 +37,7 @@ public:
         std::vector<Condition> conditions;
         float duration = 0;  // seconds of cross-fade
         bool hasExitTime = false;
-        float exitTime = 1;  // normalised time of the source state
+        float exitTime = 1;                // normalised time of the source state
         bool canTransitionToSelf = false;  // any-state transitions only
     };
     // A (child path, property) pair some clip animates; animators resolve each once.
@@ -61,7 +61,7 @@ public:
     // Fills the index tables and the binding list; called once the lists are complete.
     void Finish();
 
-private:
+  private:
     std::unordered_map<std::string, int> parameterIndex_;
     std::unordered_map<std::string, int> stateIndex_;
 };

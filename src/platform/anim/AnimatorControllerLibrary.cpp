@@ -38,10 +38,13 @@ std::shared_ptr<const AnimatorController> AnimatorControllerLibrary::Get(const s
     return loaded;
 }
 
-void AnimatorControllerLibrary::Add(const std::string& name, std::shared_ptr<const AnimatorController> controller) {
+void AnimatorControllerLibrary::Add(const std::string& name,
+                                    std::shared_ptr<const AnimatorController> controller) {
     Cache()[name] = std::move(controller);
 }
 
-void AnimatorControllerLibrary::Clear() { Cache().clear(); }
+void AnimatorControllerLibrary::Clear() {
+    Cache().clear();
+}
 
 }  // namespace ember

@@ -10,7 +10,7 @@ namespace ember {
 // A name ending in ".json" is read as a file path instead. A file that fails to load logs its
 // error once; later requests for it return null quietly.
 class AnimatorControllerLibrary {
-public:
+  public:
     static std::shared_ptr<const AnimatorController> Get(const std::string& name);
     // Puts a controller built in code under a name (tests, tools); replaces any cached one.
     static void Add(const std::string& name, std::shared_ptr<const AnimatorController> controller);

@@ -4,6 +4,8 @@
 
 namespace ember {
 
-void RegisterAnimTypes() { Animator::StaticType(); }
+void RegisterAnimTypes() {
+    Animator::StaticType();
+}
 
 }  // namespace ember

@@ -62,7 +62,9 @@ void CameraBrain::Step(float deltaTime, VirtualCamera* best) {
     transform().SetPositionAndRotation(pose_.position, pose_.rotation);
 }
 
-void CameraBrain::OnEnable() { gameObject().world().System<CameraSystem>().AddBrain(*this); }
+void CameraBrain::OnEnable() {
+    gameObject().world().System<CameraSystem>().AddBrain(*this);
+}
 
 void CameraBrain::OnDisable() {
     if (auto* system = gameObject().world().FindSystem<CameraSystem>()) system->RemoveBrain(*this);

@@ -13,7 +13,7 @@ namespace ember {
 // cameraBlendSeconds. The first camera it ever shows is a cut.
 class CameraBrain : public Behaviour {
     EMBER_COMPONENT(CameraBrain)
-public:
+  public:
     const CameraPose& pose() const { return pose_; }
     Vec3 forward() const { return pose_.forward(); }
     Vec3 right() const { return pose_.right(); }
@@ -30,7 +30,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     Ref<VirtualCamera> live_;
     Ref<VirtualCamera> from_;  // what a running blend leaves, while it exists
     CameraPose fromPose_;      // its last pose, or where an interrupted blend had got to

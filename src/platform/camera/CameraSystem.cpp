@@ -17,11 +17,15 @@ void Erase(std::vector<T*>& list, T* item) {
 void CameraSystem::AddCamera(VirtualCamera& camera) {
     if (std::find(cameras_.begin(), cameras_.end(), &camera) == cameras_.end()) cameras_.push_back(&camera);
 }
-void CameraSystem::RemoveCamera(VirtualCamera& camera) { Erase(cameras_, &camera); }
+void CameraSystem::RemoveCamera(VirtualCamera& camera) {
+    Erase(cameras_, &camera);
+}
 void CameraSystem::AddBrain(CameraBrain& brain) {
     if (std::find(brains_.begin(), brains_.end(), &brain) == brains_.end()) brains_.push_back(&brain);
 }
-void CameraSystem::RemoveBrain(CameraBrain& brain) { Erase(brains_, &brain); }
+void CameraSystem::RemoveBrain(CameraBrain& brain) {
+    Erase(brains_, &brain);
+}
 
 VirtualCamera* CameraSystem::Best() const {
     VirtualCamera* best = nullptr;

@@ -12,7 +12,7 @@ class VirtualCamera;
 // Keeps the enabled virtual cameras and brains; in the camera phase (after LateUpdate) it moves
 // every camera's noise on and lets each brain choose, blend and place the main camera.
 class CameraSystem : public WorldSystem {
-public:
+  public:
     explicit CameraSystem(World&) {}
 
     void AddCamera(VirtualCamera& camera);
@@ -29,7 +29,7 @@ public:
 
     void CameraStep(float deltaTime) override;
 
-private:
+  private:
     std::vector<VirtualCamera*> cameras_;
     std::vector<CameraBrain*> brains_;
     std::uint64_t raises_ = 0;

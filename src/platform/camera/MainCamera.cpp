@@ -27,8 +27,12 @@ Quat MainCamera::rotation() {
     return t ? t->rotation() : Quat(1, 0, 0, 0);
 }
 
-Vec3 MainCamera::forward() { return rotation() * Vec3(0, 0, 1); }
-Vec3 MainCamera::right() { return rotation() * Vec3(1, 0, 0); }
+Vec3 MainCamera::forward() {
+    return rotation() * Vec3(0, 0, 1);
+}
+Vec3 MainCamera::right() {
+    return rotation() * Vec3(1, 0, 0);
+}
 
 float MainCamera::fieldOfView() {
     CameraBrain* brain = Brain();

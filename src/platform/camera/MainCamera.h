@@ -9,7 +9,7 @@ class Transform;
 // The main camera as game code reads it: the object of the current world's camera brain, as
 // the last camera phase placed it. Without a brain it stands at the origin looking along +z.
 class MainCamera {
-public:
+  public:
     static CameraBrain* Brain();
     static Transform* transform();
     static Vec3 position();

@@ -6,10 +6,10 @@ namespace ember {
 // One-dimensional gradient noise: smooth, repeatable for a seed, in [-1, 1], zero at whole
 // numbers. The camera shake reads six seeded channels of it.
 class PerlinNoise {
-public:
+  public:
     static float Sample(float x, std::uint32_t seed);
 
-private:
+  private:
     static float Gradient(std::int64_t lattice, std::uint32_t seed);
 };
 

@@ -42,14 +42,18 @@ CameraPose VirtualCamera::NoisyPose() const {
     // Six independent channels per camera, seeded by the camera's slot so runs repeat.
     const std::uint32_t seed = Id().index * 6u;
     const float x = static_cast<float>(noiseTime_ * noiseFrequency);
-    Vec3 offset(PerlinNoise::Sample(x, seed), PerlinNoise::Sample(x, seed + 1), PerlinNoise::Sample(x, seed + 2));
-    Vec3 angles(PerlinNoise::Sample(x, seed + 3), PerlinNoise::Sample(x, seed + 4), PerlinNoise::Sample(x, seed + 5));
+    Vec3 offset(PerlinNoise::Sample(x, seed), PerlinNoise::Sample(x, seed + 1),
+                PerlinNoise::Sample(x, seed + 2));
+    Vec3 angles(PerlinNoise::Sample(x, seed + 3), PerlinNoise::Sample(x, seed + 4),
+                PerlinNoise::Sample(x, seed + 5));
     p.position += p.rotation * (offset * noisePositionAmplitude * noiseAmplitudeGain);
     p.rotation = p.rotation * math::FromEuler(angles * noiseRotationAmplitude * noiseAmplitudeGain);
     return p;
 }
 
-void VirtualCamera::AdvanceNoise(float deltaTime) { noiseTime_ += static_cast<double>(deltaTime) * noiseFrequencyGain; }
+void VirtualCamera::AdvanceNoise(float deltaTime) {
+    noiseTime_ += static_cast<double>(deltaTime) * noiseFrequencyGain;
+}
 
 void VirtualCamera::OnEnable() {
     CameraSystem& system = gameObject().world().System<CameraSystem>();

@@ -13,7 +13,7 @@ namespace ember {
 // shown pose with Perlin noise while the amplitude gain is above 0.
 class VirtualCamera : public Behaviour {
     EMBER_COMPONENT(VirtualCamera)
-public:
+  public:
     float fieldOfView = 60;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
@@ -36,7 +36,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     int priority_ = 0;
     std::uint64_t raisedOrder_ = 0;
     double noiseTime_ = 0;

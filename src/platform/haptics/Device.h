@@ -7,7 +7,7 @@ namespace ember {
 // phone's motor, a gamepad) and is recorded in every case, so runs without one, headless runs
 // and tests can see what the game asked for.
 class Device {
-public:
+  public:
     // Vibrates once for `milliseconds`. Durations of 0 or less are recorded but do not rumble.
     static void Vibrate(long long milliseconds);
 

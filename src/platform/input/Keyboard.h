@@ -9,7 +9,7 @@ namespace ember {
 // BeginFrame when the frame's input is read, then Press and Release for the key events that
 // came in; game code asks GetKeyDown for "pressed this frame" and GetKey for "held".
 class Keyboard {
-public:
+  public:
     static void BeginFrame();
     static void Press(Key key);
     static void Release(Key key);
@@ -24,7 +24,7 @@ public:
     // Forgets everything, held keys included (a focus loss, a test's start).
     static void Reset();
 
-private:
+  private:
     struct State {
         std::bitset<kKeyCount> held, down, up;
     };

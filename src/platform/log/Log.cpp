@@ -17,18 +17,31 @@ LogState& State() {
 }
 }  // namespace
 
-void Log::Info(std::string_view t) { Write(LogLevel::Info, t); }
-void Log::Warning(std::string_view t) { Write(LogLevel::Warning, t); }
-void Log::Error(std::string_view t) { Write(LogLevel::Error, t); }
+void Log::Info(std::string_view t) {
+    Write(LogLevel::Info, t);
+}
+void Log::Warning(std::string_view t) {
+    Write(LogLevel::Warning, t);
+}
+void Log::Error(std::string_view t) {
+    Write(LogLevel::Error, t);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogLine line{level, std::string(text)};
     auto& s = State();
     if (s.muted == 0) {
         switch (level) {
-            case LogLevel::Info: std::fprintf(stdout, "%s\n", line.text.c_str()); std::fflush(stdout); break;
-            case LogLevel::Warning: std::fprintf(stderr, "warning: %s\n", line.text.c_str()); break;
-            case LogLevel::Error: std::fprintf(stderr, "error: %s\n", line.text.c_str()); break;
+            case LogLevel::Info:
+                std::fprintf(stdout, "%s\n", line.text.c_str());
+                std::fflush(stdout);
+                break;
+            case LogLevel::Warning:
+                std::fprintf(stderr, "warning: %s\n", line.text.c_str());
+                break;
+            case LogLevel::Error:
+                std::fprintf(stderr, "error: %s\n", line.text.c_str());
+                break;
         }
     }
     // Copy: a sink may remove itself.
@@ -43,9 +56,13 @@ int Log::AddSink(Sink sink) {
     return id;
 }
 
-void Log::RemoveSink(int id) { State().sinks.erase(id); }
+void Log::RemoveSink(int id) {
+    State().sinks.erase(id);
+}
 
-void Log::SetConsoleMuted(bool muted) { State().muted += muted ? 1 : -1; }
+void Log::SetConsoleMuted(bool muted) {
+    State().muted += muted ? 1 : -1;
+}
 
 LogCapture::LogCapture(bool muteConsole) : mutedConsole_(muteConsole) {
     sinkId_ = Log::AddSink([this](const LogLine& l) { lines_.push_back(l); });

@@ -17,7 +17,7 @@ struct LogLine {
 // The console. Game code logs the exact texts players and tools look for; the console sink
 // decorates them with the level, a capture (tests) sees them bare.
 class Log {
-public:
+  public:
     using Sink = std::function<void(const LogLine&)>;
 
     static void Info(std::string_view text);
@@ -33,7 +33,7 @@ public:
 
 // Collects every line written while it lives, and (by default) keeps them off the console.
 class LogCapture {
-public:
+  public:
     explicit LogCapture(bool muteConsole = true);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -45,7 +45,7 @@ public:
     bool Contains(std::string_view fragment) const;
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<LogLine> lines_;
     int sinkId_ = -1;
     bool mutedConsole_ = false;

@@ -6,7 +6,7 @@ namespace ember {
 // A keyframed curve from the scene data: cubic Hermite between keys, flat outside them. Keys
 // without tangents get smooth ones from their neighbours.
 class AnimationCurve {
-public:
+  public:
     struct Key {
         float time = 0, value = 0, inTangent = 0, outTangent = 0;
     };

@@ -64,13 +64,25 @@ float Angle(Quat a, Quat b) {
     return 2.0f * std::acos(d) * kRad2Deg;
 }
 
-Vec3 Rotate(Quat q, Vec3 v) { return q * v; }
+Vec3 Rotate(Quat q, Vec3 v) {
+    return q * v;
+}
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
-float Length(Vec3 v) { return glm::length(v); }
-float Distance(Vec3 a, Vec3 b) { return glm::length(a - b); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
+float Length(Vec3 v) {
+    return glm::length(v);
+}
+float Distance(Vec3 a, Vec3 b) {
+    return glm::length(a - b);
+}
 Vec3 Normalized(Vec3 v) {
     float l = glm::length(v);
     return l > 1e-12f ? v / l : Vec3(0);

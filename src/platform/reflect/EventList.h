@@ -20,7 +20,7 @@ struct EventBinding {
 
 // An ordered list of callbacks, invoked by the behaviour that owns it.
 class EventList {
-public:
+  public:
     std::vector<EventBinding> bindings;
 
     void Invoke() const;
@@ -29,7 +29,7 @@ public:
     void RemoveAllListeners() { listeners_.clear(); }
     bool Empty() const { return bindings.empty() && listeners_.empty(); }
 
-private:
+  private:
     std::vector<std::function<void()>> listeners_;
 };
 

@@ -10,15 +10,23 @@ namespace ember {
 
 std::string JsonKindName(const Json& v) {
     switch (v.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "an integer";
-        case Json::value_t::number_float: return "a number";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "a list";
-        case Json::value_t::object: return "an object";
-        default: return "an unsupported value";
+        case Json::value_t::number_unsigned:
+            return "an integer";
+        case Json::value_t::number_float:
+            return "a number";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "a list";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "an unsupported value";
     }
 }
 
@@ -41,9 +49,10 @@ bool LoadInteger(const Json& v, long long min, long long max, long long& out, Lo
         ctx.Fail("expected an integer, got " + JsonKindName(v));
         return false;
     }
-    bool inRange = v.is_number_unsigned() ? v.get<unsigned long long>() <= static_cast<unsigned long long>(max) &&
-                                                static_cast<long long>(v.get<unsigned long long>()) >= min
-                                          : v.get<long long>() >= min && v.get<long long>() <= max;
+    bool inRange = v.is_number_unsigned()
+                       ? v.get<unsigned long long>() <= static_cast<unsigned long long>(max) &&
+                             static_cast<long long>(v.get<unsigned long long>()) >= min
+                       : v.get<long long>() >= min && v.get<long long>() <= max;
     if (!inRange) {
         ctx.Fail(v.dump() + " is out of range (" + std::to_string(min) + " to " + std::to_string(max) + ")");
         return false;
@@ -80,7 +89,8 @@ void LoadColor(const Json& v, Rgba8& out, LoadContext& ctx) {
         unsigned r = 0, g = 0, b = 0, a = 255;
         bool ok = false;
         if (s.size() == 7 && s[0] == '#') ok = std::sscanf(s.c_str() + 1, "%2x%2x%2x", &r, &g, &b) == 3;
-        if (s.size() == 9 && s[0] == '#') ok = std::sscanf(s.c_str() + 1, "%2x%2x%2x%2x", &r, &g, &b, &a) == 4;
+        if (s.size() == 9 && s[0] == '#')
+            ok = std::sscanf(s.c_str() + 1, "%2x%2x%2x%2x", &r, &g, &b, &a) == 4;
         if (!ok) return ctx.Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"");
         out = {std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), std::uint8_t(a)};
         return;
@@ -88,9 +98,10 @@ void LoadColor(const Json& v, Rgba8& out, LoadContext& ctx) {
     if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
         std::uint8_t c[4] = {255, 255, 255, 255};
         for (std::size_t i = 0; i < v.size(); ++i) {
-            bool channel = v[i].is_number_unsigned() ? v[i].get<unsigned long long>() <= 255
-                                                     : v[i].is_number_integer() && v[i].get<long long>() >= 0 &&
-                                                           v[i].get<long long>() <= 255;
+            bool channel =
+                v[i].is_number_unsigned()
+                    ? v[i].get<unsigned long long>() <= 255
+                    : v[i].is_number_integer() && v[i].get<long long>() >= 0 && v[i].get<long long>() <= 255;
             if (!channel) return ctx.Fail("colour channels are integers 0 to 255");
             c[i] = static_cast<std::uint8_t>(v[i].get<long long>());
         }
@@ -112,7 +123,8 @@ void LoadCurve(const Json& v, AnimationCurve& out, LoadContext& ctx) {
         for (std::size_t i = 0; i < k.size(); ++i)
             if (!LoadNumber(k[i], *parts[i], ctx)) return;
         tangents = tangents && k.size() == 4;
-        if (!out.keys.empty() && key.time < out.keys.back().time) return ctx.Fail("curve keys must be in time order");
+        if (!out.keys.empty() && key.time < out.keys.back().time)
+            return ctx.Fail("curve keys must be in time order");
         out.keys.push_back(key);
     }
     if (!tangents) out.SmoothTangents();
@@ -134,7 +146,8 @@ void LoadEventList(const Json& v, EventList& out, LoadContext& ctx) {
         binding.component = b["component"].get<std::string>();
         binding.method = b["method"].get<std::string>();
         const TypeInfo* type = TypeRegistry::Instance().Find(binding.component);
-        if (!type || !type->isComponent) return ctx.Fail(where + "unknown component type " + binding.component);
+        if (!type || !type->isComponent)
+            return ctx.Fail(where + "unknown component type " + binding.component);
         const MethodInfo* method = type->FindMethod(binding.method);
         if (!method) return ctx.Fail(where + binding.component + " has no method " + binding.method);
         if (ctx.ResolveComponent(b["target"], *type).IsNone()) {
@@ -152,7 +165,8 @@ void LoadEventList(const Json& v, EventList& out, LoadContext& ctx) {
             binding.arg = arg->get<bool>();
         } else if (kind == "int" && arg->is_number_integer()) {
             long long n = 0;
-            if (!LoadInteger(*arg, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), n, ctx)) {
+            if (!LoadInteger(*arg, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), n,
+                             ctx)) {
                 ctx.error = where + binding.method + ": " + ctx.error;
                 return;
             }
@@ -174,7 +188,8 @@ void LoadEventList(const Json& v, EventList& out, LoadContext& ctx) {
             }
             binding.arg = id;
         } else {
-            return ctx.Fail(where + binding.method + " needs a " + kind + " argument, got " + JsonKindName(*arg));
+            return ctx.Fail(where + binding.method + " needs a " + kind + " argument, got " +
+                            JsonKindName(*arg));
         }
         out.bindings.push_back(std::move(binding));
     }
@@ -183,7 +198,9 @@ void LoadEventList(const Json& v, EventList& out, LoadContext& ctx) {
 Json DumpEventList(const EventList& list) {
     Json out = Json::array();
     for (auto& b : list.bindings)
-        out.push_back({{"target", b.target.Get() ? b.target->name : ""}, {"component", b.component}, {"method", b.method}});
+        out.push_back({{"target", b.target.Get() ? b.target->name : ""},
+                       {"component", b.component},
+                       {"method", b.method}});
     return out;
 }
 
@@ -195,7 +212,8 @@ void RemapEventList(EventList& list, const RefRemap& remap) {
 }
 
 void LoadRecordFields(const TypeInfo& type, void* object, const Json& value, LoadContext& ctx) {
-    if (!value.is_object()) return ctx.Fail("expected an object for " + type.name + ", got " + JsonKindName(value));
+    if (!value.is_object())
+        return ctx.Fail("expected an object for " + type.name + ", got " + JsonKindName(value));
     for (auto& [key, v] : value.items()) {
         const FieldInfo* f = type.FindField(key);
         if (!f) return ctx.Fail(type.name + " has no field \"" + key + "\"");

@@ -23,19 +23,20 @@ struct EnumTable {
     static const std::vector<std::pair<const char*, E>>* Entries() { return nullptr; }
 };
 
-#define EMBER_ENUM(E, ...)                                                          \
-    template <>                                                                     \
-    struct ember::EnumTable<E> {                                                    \
-        static const std::vector<std::pair<const char*, E>>* Entries() {            \
+#define EMBER_ENUM(E, ...)                                                            \
+    template <>                                                                       \
+    struct ember::EnumTable<E> {                                                      \
+        static const std::vector<std::pair<const char*, E>>* Entries() {              \
             static const std::vector<std::pair<const char*, E>> entries{__VA_ARGS__}; \
-            return &entries;                                                        \
-        }                                                                           \
+            return &entries;                                                          \
+        }                                                                             \
     };
 
 template <class T>
 concept ReflectedRecord = requires {
     { T::StaticType() } -> std::same_as<const TypeInfo&>;
-} && !std::is_base_of_v<Component, T>;
+}
+&&!std::is_base_of_v<Component, T>;
 
 template <class T>
 struct IsRef : std::false_type {};
@@ -69,21 +70,36 @@ const TypeInfo& GameObjectTypeInfo();
 template <class M>
 struct FieldTraits {
     static std::string Kind() {
-        if constexpr (std::is_same_v<M, bool>) return "bool";
-        else if constexpr (std::is_enum_v<M>) return "enum";
-        else if constexpr (std::is_integral_v<M>) return "int";
-        else if constexpr (std::is_floating_point_v<M>) return "float";
-        else if constexpr (std::is_same_v<M, std::string>) return "string";
-        else if constexpr (std::is_same_v<M, Vec2>) return "Vec2";
-        else if constexpr (std::is_same_v<M, Vec3>) return "Vec3";
-        else if constexpr (std::is_same_v<M, Quat>) return "rotation";
-        else if constexpr (std::is_same_v<M, Rgba8>) return "colour";
-        else if constexpr (std::is_same_v<M, AnimationCurve>) return "curve";
-        else if constexpr (std::is_same_v<M, EventList>) return "event list";
-        else if constexpr (IsRef<M>::value) return "reference";
-        else if constexpr (IsVector<M>::value) return "list of " + FieldTraits<typename IsVector<M>::Element>::Kind();
-        else if constexpr (ReflectedRecord<M>) return M::StaticType().name;
-        else static_assert(sizeof(M) == 0, "field type not supported by reflection");
+        if constexpr (std::is_same_v<M, bool>)
+            return "bool";
+        else if constexpr (std::is_enum_v<M>)
+            return "enum";
+        else if constexpr (std::is_integral_v<M>)
+            return "int";
+        else if constexpr (std::is_floating_point_v<M>)
+            return "float";
+        else if constexpr (std::is_same_v<M, std::string>)
+            return "string";
+        else if constexpr (std::is_same_v<M, Vec2>)
+            return "Vec2";
+        else if constexpr (std::is_same_v<M, Vec3>)
+            return "Vec3";
+        else if constexpr (std::is_same_v<M, Quat>)
+            return "rotation";
+        else if constexpr (std::is_same_v<M, Rgba8>)
+            return "colour";
+        else if constexpr (std::is_same_v<M, AnimationCurve>)
+            return "curve";
+        else if constexpr (std::is_same_v<M, EventList>)
+            return "event list";
+        else if constexpr (IsRef<M>::value)
+            return "reference";
+        else if constexpr (IsVector<M>::value)
+            return "list of " + FieldTraits<typename IsVector<M>::Element>::Kind();
+        else if constexpr (ReflectedRecord<M>)
+            return M::StaticType().name;
+        else
+            static_assert(sizeof(M) == 0, "field type not supported by reflection");
     }
 
     static void Load(M& out, const Json& v, LoadContext& ctx) {
@@ -95,7 +111,8 @@ struct FieldTraits {
             if (v.is_number_integer()) {
                 long long n = 0;
                 using U = std::underlying_type_t<M>;
-                if (!LoadInteger(v, std::numeric_limits<U>::min(), std::numeric_limits<U>::max(), n, ctx)) return;
+                if (!LoadInteger(v, std::numeric_limits<U>::min(), std::numeric_limits<U>::max(), n, ctx))
+                    return;
                 if (entries) {
                     // A number must name one of the values: anything else would index past tables.
                     std::string names;
@@ -125,10 +142,11 @@ struct FieldTraits {
         } else if constexpr (std::is_integral_v<M>) {
             if (!v.is_number_integer()) return ctx.Fail("expected an integer, got " + JsonKindName(v));
             long long n = 0;
-            constexpr long long kMax = std::numeric_limits<M>::max() > static_cast<unsigned long long>(
-                                                                          std::numeric_limits<long long>::max())
-                                           ? std::numeric_limits<long long>::max()
-                                           : static_cast<long long>(std::numeric_limits<M>::max());
+            constexpr long long kMax =
+                std::numeric_limits<M>::max() >
+                        static_cast<unsigned long long>(std::numeric_limits<long long>::max())
+                    ? std::numeric_limits<long long>::max()
+                    : static_cast<long long>(std::numeric_limits<M>::max());
             if (LoadInteger(v, static_cast<long long>(std::numeric_limits<M>::min()), kMax, n, ctx))
                 out = static_cast<M>(n);
         } else if constexpr (std::is_floating_point_v<M>) {
@@ -194,9 +212,12 @@ struct FieldTraits {
     }
 
     static constexpr bool HasRefs() {
-        if constexpr (IsRef<M>::value || std::is_same_v<M, EventList> || ReflectedRecord<M>) return true;
-        else if constexpr (IsVector<M>::value) return FieldTraits<typename IsVector<M>::Element>::HasRefs();
-        else return false;
+        if constexpr (IsRef<M>::value || std::is_same_v<M, EventList> || ReflectedRecord<M>)
+            return true;
+        else if constexpr (IsVector<M>::value)
+            return FieldTraits<typename IsVector<M>::Element>::HasRefs();
+        else
+            return false;
     }
 
     static Json Dump(const M& v) {

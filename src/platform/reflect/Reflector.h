@@ -10,7 +10,7 @@ namespace ember {
 // Collects the fields and bindable methods of one type, declared once in its Reflect function.
 template <class T>
 class Reflector {
-public:
+  public:
     explicit Reflector(TypeInfo& info) : info_(info) {}
 
     template <class M>
@@ -25,7 +25,9 @@ public:
             static_cast<T*>(dst)->*member = static_cast<const T*>(src)->*member;
         };
         if constexpr (FieldTraits<M>::HasRefs()) {
-            f.remap = [member](void* o, const RefRemap& r) { FieldTraits<M>::Remap(static_cast<T*>(o)->*member, r); };
+            f.remap = [member](void* o, const RefRemap& r) {
+                FieldTraits<M>::Remap(static_cast<T*>(o)->*member, r);
+            };
         }
         f.dump = [member](const void* o) { return FieldTraits<M>::Dump(static_cast<const T*>(o)->*member); };
         info_.fields.push_back(std::move(f));
@@ -49,12 +51,18 @@ public:
         using Arg = std::remove_cvref_t<A>;
         MethodInfo m;
         m.name = name;
-        if constexpr (std::is_same_v<Arg, bool>) m.argKind = "bool";
-        else if constexpr (std::is_same_v<Arg, int>) m.argKind = "int";
-        else if constexpr (std::is_same_v<Arg, float>) m.argKind = "float";
-        else if constexpr (std::is_same_v<Arg, std::string>) m.argKind = "string";
-        else if constexpr (std::is_same_v<Arg, Ref<GameObject>>) m.argKind = "object";
-        else static_assert(sizeof(Arg) == 0, "method argument not supported");
+        if constexpr (std::is_same_v<Arg, bool>)
+            m.argKind = "bool";
+        else if constexpr (std::is_same_v<Arg, int>)
+            m.argKind = "int";
+        else if constexpr (std::is_same_v<Arg, float>)
+            m.argKind = "float";
+        else if constexpr (std::is_same_v<Arg, std::string>)
+            m.argKind = "string";
+        else if constexpr (std::is_same_v<Arg, Ref<GameObject>>)
+            m.argKind = "object";
+        else
+            static_assert(sizeof(Arg) == 0, "method argument not supported");
         m.invoke = [fn](void* o, const MethodArg& arg) {
             T* self = static_cast<T*>(o);
             if constexpr (std::is_same_v<Arg, Ref<GameObject>>) {
@@ -69,7 +77,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     TypeInfo& info_;
 };
 

@@ -18,7 +18,7 @@ using Json = nlohmann::json;
 
 // Where a value being loaded sits, for error messages, and how references are resolved.
 class LoadContext {
-public:
+  public:
     virtual ~LoadContext() = default;
     // Resolves an object reference ("#id" or "Path/To/Object") in the current file's scope.
     // Returns the none id and sets an error when it does not resolve. During validation a

@@ -11,7 +11,7 @@ namespace ember {
 
 // Every reflected type by name: what the scene loader creates components from.
 class TypeRegistry {
-public:
+  public:
     static TypeRegistry& Instance();
 
     template <class T>
@@ -22,7 +22,8 @@ public:
         if constexpr (std::is_base_of_v<Component, T>) {
             ref.isComponent = true;
             ref.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
-            if constexpr (!std::is_abstract_v<T>) ref.create = [] { return std::unique_ptr<Component>(new T()); };
+            if constexpr (!std::is_abstract_v<T>)
+                ref.create = [] { return std::unique_ptr<Component>(new T()); };
         }
         Reflector<T> reflector(ref);
         T::Reflect(reflector);
@@ -32,27 +33,29 @@ public:
     const TypeInfo* Find(const std::string& name) const;
     std::vector<std::string> Names() const;
 
-private:
+  private:
     std::map<std::string, std::unique_ptr<TypeInfo>> types_;
 };
 
 }  // namespace ember
 
 // In a component class: the reflection hooks. Define them in the .cpp with EMBER_DEFINE_TYPE.
-#define EMBER_COMPONENT(T)                                                  \
-public:                                                                     \
-    static const ::ember::TypeInfo& StaticType();                           \
-    const ::ember::TypeInfo& Type() const override { return StaticType(); } \
+#define EMBER_COMPONENT(T)                           \
+  public:                                            \
+    static const ::ember::TypeInfo& StaticType();    \
+    const ::ember::TypeInfo& Type() const override { \
+        return StaticType();                         \
+    }                                                \
     static void Reflect(::ember::Reflector<T>& r);
 
 // In a plain record of tuning values.
 #define EMBER_RECORD(T)                           \
-public:                                           \
+  public:                                         \
     static const ::ember::TypeInfo& StaticType(); \
     static void Reflect(::ember::Reflector<T>& r);
 
-#define EMBER_DEFINE_TYPE(T)                                                                        \
-    const ::ember::TypeInfo& T::StaticType() {                                                      \
+#define EMBER_DEFINE_TYPE(T)                                                                    \
+    const ::ember::TypeInfo& T::StaticType() {                                                  \
         static const ::ember::TypeInfo& info = ::ember::TypeRegistry::Instance().Define<T>(#T); \
-        return info;                                                                                \
+        return info;                                                                            \
     }

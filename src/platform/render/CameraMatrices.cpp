@@ -33,8 +33,8 @@ Vec3 CameraMatrices::WorldToScreen(Vec3 world) const {
     float depth = glm::dot(world - position_, forward_);
     if (std::fabs(clip.w) < 1e-6f) return {0, 0, depth};
     Vec3 ndc = Vec3(clip) / clip.w;
-    return {(ndc.x * 0.5f + 0.5f) * static_cast<float>(width_), (0.5f - ndc.y * 0.5f) * static_cast<float>(height_),
-            depth};
+    return {(ndc.x * 0.5f + 0.5f) * static_cast<float>(width_),
+            (0.5f - ndc.y * 0.5f) * static_cast<float>(height_), depth};
 }
 
 float CameraMatrices::PixelsPerMetre(float depth) const {

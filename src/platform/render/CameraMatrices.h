@@ -8,7 +8,7 @@ namespace ember {
 // y up, z forward) into OpenGL clip space (depth -1 near .. 1 far), without a mirror, so
 // triangles keep their winding on screen.
 class CameraMatrices {
-public:
+  public:
     CameraMatrices(const RenderFrame::Camera& camera, int viewportWidth, int viewportHeight);
 
     const Mat4& View() const { return view_; }
@@ -28,7 +28,7 @@ public:
     // How many viewport pixels one metre spans at `depth` metres in front of the camera.
     float PixelsPerMetre(float depth) const;
 
-private:
+  private:
     Mat4 view_, projection_, viewProjection_;
     Vec3 position_, forward_, right_, up_;
     float aspect_;

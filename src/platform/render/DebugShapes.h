@@ -8,7 +8,7 @@ namespace ember {
 // Wire outlines for the debug view (colliders, trigger volumes, the navigation mesh), added to a
 // frame's line list.
 class DebugShapes {
-public:
+  public:
     // A box of `halfExtents` around the origin of `transform`.
     static void Box(RenderFrame& frame, const Mat4& transform, Vec3 halfExtents, Rgba8 colour);
     // Three great circles.
@@ -19,7 +19,7 @@ public:
 
     static constexpr int kCircleSegments = 24;
 
-private:
+  private:
     static void Circle(RenderFrame& frame, Vec3 centre, Vec3 u, Vec3 v, float radius, Rgba8 colour);
 };
 

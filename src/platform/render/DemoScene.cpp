@@ -36,7 +36,9 @@ constexpr Vec3 kGrillAt{-3.2f, 0.5f, 0.8f};
 constexpr Vec3 kHogs[] = {{-2.2f, 0.45f, 2.0f}, {1.6f, 0.45f, 3.4f}};
 
 // The HUD is laid out for a 1080-pixel short side and scaled to the window's.
-float UiScale(int width, int height) { return static_cast<float>(std::min(width, height)) / 1080.0f; }
+float UiScale(int width, int height) {
+    return static_cast<float>(std::min(width, height)) / 1080.0f;
+}
 
 GameObject* Shape(World& w, const char* name, PrimitiveMesh mesh, Vec3 position, Vec3 scale, Rgba8 colour,
                   Vec3 euler = {0, 0, 0}, Rgba8 detail = {0, 0, 0, 0}, bool castShadows = true) {
@@ -72,7 +74,8 @@ void DemoScene::Build(World& world) {
     system.AddContributor(
         [&world](RenderFrame& frame, int, int) {
             for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>())
-                if (r->castShadows) DebugShapes::Box(frame, r->transform().LocalToWorld(), Vec3(0.5f), {255, 64, 200, 255});
+                if (r->castShadows)
+                    DebugShapes::Box(frame, r->transform().LocalToWorld(), Vec3(0.5f), {255, 64, 200, 255});
         },
         true);
 }
@@ -87,13 +90,15 @@ void DemoScene::Island(World& w) {
     Shape(w, "Grass", M::Cylinder, {0, -0.3f, 1.0f}, {13.5f, 0.3f, 13.5f}, kSand, {}, kGrass, false);
 
     // Trees: a trunk and two cones of leaves.
-    const Vec3 trees[] = {{-4.2f, 0, 4.5f}, {3.8f, 0, 6.2f}, {-5.0f, 0, -1.2f}, {1.2f, 0, 7.4f}, {5.2f, 0, 1.0f}};
+    const Vec3 trees[] = {
+        {-4.2f, 0, 4.5f}, {3.8f, 0, 6.2f}, {-5.0f, 0, -1.2f}, {1.2f, 0, 7.4f}, {5.2f, 0, 1.0f}};
     for (int i = 0; i < 5; ++i) {
         Vec3 p = trees[i];
         float s = 0.9f + 0.12f * static_cast<float>(i % 3);
         float yaw = 20.0f * static_cast<float>(i);
         Shape(w, "Trunk", M::Cylinder, p + Vec3(0, 0.5f * s, 0), Vec3(0.35f, 0.5f, 0.35f) * s, kTrunk);
-        Shape(w, "Leaves", M::Cone, p + Vec3(0, 1.7f * s, 0), Vec3(1.9f, 1.6f, 1.9f) * s, kLeaves, {0, yaw, 0});
+        Shape(w, "Leaves", M::Cone, p + Vec3(0, 1.7f * s, 0), Vec3(1.9f, 1.6f, 1.9f) * s, kLeaves,
+              {0, yaw, 0});
         Shape(w, "Crown", M::Cone, p + Vec3(0, 2.6f * s, 0), Vec3(1.4f, 1.3f, 1.4f) * s, kLeavesLight,
               {0, yaw + 12, 0});
     }
@@ -120,7 +125,8 @@ void DemoScene::Island(World& w) {
     // The grill with its embers and smoke.
     Shape(w, "Grill", M::Cube, kGrillAt, {1.6f, 1.0f, 1.0f}, kGrill);
     for (int i = 0; i < 3; ++i)
-        Shape(w, "Ember", M::Cylinder, {-3.7f + 0.5f * i, 1.05f, 0.8f}, {0.35f, 0.05f, 0.35f}, kEmber, {}, none, false);
+        Shape(w, "Ember", M::Cylinder, {-3.7f + 0.5f * i, 1.05f, 0.8f}, {0.35f, 0.05f, 0.35f}, kEmber, {},
+              none, false);
     GameObject* smoke = w.CreateObject("Smoke");
     smoke->SetActive(false);
     smoke->transform().localPosition = kGrillAt + Vec3(0, 0.8f, 0);
@@ -139,8 +145,8 @@ void DemoScene::Island(World& w) {
     smoke->SetActive(true);
     // A stack of money bundles.
     for (int i = 0; i < 4; ++i)
-        Shape(w, "Money", M::Cube, {1.2f, 0.12f + 0.22f * i, -2.6f}, {0.7f, 0.2f, 0.4f}, kMoney, {0, 8.0f * i, 0},
-              kMoneyBand);
+        Shape(w, "Money", M::Cube, {1.2f, 0.12f + 0.22f * i, -2.6f}, {0.7f, 0.2f, 0.4f}, kMoney,
+              {0, 8.0f * i, 0}, kMoneyBand);
 }
 
 void DemoScene::Labels(RenderFrame& f) {

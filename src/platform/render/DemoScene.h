@@ -12,7 +12,7 @@ class World;
 // effect, world-space labels and bars, and a HUD. The render smoke test and screenshots of the
 // renderer use it.
 class DemoScene {
-public:
+  public:
     static constexpr Rgba8 kGrass{132, 176, 84, 255};
     static constexpr Rgba8 kHudText{255, 248, 230, 255};
 
@@ -24,7 +24,7 @@ public:
     // The screen rectangle the HUD's money text is drawn in (top-left, size), for checks.
     static void HudTextArea(int width, int height, Vec2& min, Vec2& size);
 
-private:
+  private:
     static void Island(World& world);
     static void Labels(RenderFrame& frame);
     static void Hud(RenderFrame& frame, int width, int height);

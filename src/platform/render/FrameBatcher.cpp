@@ -32,7 +32,8 @@ void FrameBatcher::Build(const RenderFrame& frame, const CameraMatrices& camera,
     if (!BuildUi(frame, camera, out)) {
         // Too many glyph sizes at once: start the atlas over with only this frame's glyphs.
         atlas_.Reset();
-        if (!BuildUi(frame, camera, out)) Log::Warning("render: the text of this frame does not fit the glyph atlas");
+        if (!BuildUi(frame, camera, out))
+            Log::Warning("render: the text of this frame does not fit the glyph atlas");
     }
     out.lines.reserve(frame.lines.size() * 2);
     for (const auto& l : frame.lines) {

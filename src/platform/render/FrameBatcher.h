@@ -14,13 +14,13 @@ namespace ember {
 // orders particles for blending and builds the UI and line vertices. Needs no GPU, so it is
 // tested and measured on its own.
 class FrameBatcher {
-public:
+  public:
     explicit FrameBatcher(GlyphAtlas& atlas) : atlas_(atlas), ui_(atlas) {}
 
     // Fills `out` (its memory is reused from frame to frame).
     void Build(const RenderFrame& frame, const CameraMatrices& camera, FrameBatches& out);
 
-private:
+  private:
     void BuildMeshes(const RenderFrame& frame, FrameBatches& out);
     void BuildParticles(const RenderFrame& frame, const CameraMatrices& camera, FrameBatches& out);
     bool BuildUi(const RenderFrame& frame, const CameraMatrices& camera, FrameBatches& out);

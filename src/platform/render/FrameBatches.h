@@ -21,7 +21,7 @@ struct FrameBatches {
     struct MeshBatch {
         PrimitiveMesh mesh;
         bool transparent;
-        int first;    // into instances
+        int first;  // into instances
         int count;
         int casters;  // the first `casters` instances of the range cast shadows
     };

@@ -123,8 +123,8 @@ const GlyphAtlas::Glyph* GlyphAtlas::Find(char32_t codepoint, int pixelSize) {
             full_ = true;
             return nullptr;
         }
-        stbtt_MakeGlyphBitmap(info, &pixels_[static_cast<std::size_t>(py) * kSize + px], w, h, kSize, scale, scale,
-                              g.index);
+        stbtt_MakeGlyphBitmap(info, &pixels_[static_cast<std::size_t>(py) * kSize + px], w, h, kSize, scale,
+                              scale, g.index);
         g.offset = {static_cast<float>(x0), static_cast<float>(y0)};
         g.size = {static_cast<float>(w), static_cast<float>(h)};
         g.uv0 = {static_cast<float>(px) / kSize, static_cast<float>(py) / kSize};

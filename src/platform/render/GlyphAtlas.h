@@ -13,7 +13,7 @@ namespace ember {
 // at (so text stays crisp at every size) and packed into one single-channel texture. A corner of
 // the texture is solid, so plain shapes can share the text's texture and draw call.
 class GlyphAtlas {
-public:
+  public:
     static constexpr int kSize = 1024;
     static constexpr int kMinPixelSize = 4;
     static constexpr int kMaxPixelSize = 200;
@@ -60,7 +60,7 @@ public:
     void MarkUploaded() { dirty_ = false; }
     Vec2 SolidUv() const;
 
-private:
+  private:
     struct Font;
     bool Pack(int w, int h, int& x, int& y);
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/math/Math.h"
 #include "platform/input/Key.h"
+#include "platform/math/Math.h"
 
 namespace ember {
 

@@ -3,6 +3,8 @@
 namespace ember {
 
 EMBER_DEFINE_TYPE(Material)
-void Material::Reflect(Reflector<Material>& r) { r.Field("name", &Material::name).Field("colour", &Material::colour); }
+void Material::Reflect(Reflector<Material>& r) {
+    r.Field("name", &Material::name).Field("colour", &Material::colour);
+}
 
 }  // namespace ember

@@ -10,7 +10,7 @@ namespace ember {
 // of them, one per material slot of its mesh; scenes write {"name": "Raw", "colour": "#d06a5a"}.
 struct Material {
     EMBER_RECORD(Material)
-public:
+  public:
     std::string name;
     Rgba8 colour{255, 255, 255, 255};
 

@@ -20,7 +20,9 @@ Rgba8 MeshRenderer::SlotColour(int slot) const {
     return materials[i].colour;
 }
 
-void MeshRenderer::OnEnable() { gameObject().world().System<RenderSystem>().Add(*this); }
+void MeshRenderer::OnEnable() {
+    gameObject().world().System<RenderSystem>().Add(*this);
+}
 void MeshRenderer::OnDisable() {
     if (auto* system = gameObject().world().FindSystem<RenderSystem>()) system->Remove(*this);
 }

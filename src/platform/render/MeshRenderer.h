@@ -6,9 +6,10 @@
 #include "platform/render/PrimitiveMesh.h"
 #include "platform/scene/Behaviour.h"
 
-EMBER_ENUM(ember::PrimitiveMesh, {"Cube", ember::PrimitiveMesh::Cube}, {"Sphere", ember::PrimitiveMesh::Sphere},
-           {"Cylinder", ember::PrimitiveMesh::Cylinder}, {"Capsule", ember::PrimitiveMesh::Capsule},
-           {"Cone", ember::PrimitiveMesh::Cone}, {"Plane", ember::PrimitiveMesh::Plane})
+EMBER_ENUM(ember::PrimitiveMesh, {"Cube", ember::PrimitiveMesh::Cube},
+           {"Sphere", ember::PrimitiveMesh::Sphere}, {"Cylinder", ember::PrimitiveMesh::Cylinder},
+           {"Capsule", ember::PrimitiveMesh::Capsule}, {"Cone", ember::PrimitiveMesh::Cone},
+           {"Plane", ember::PrimitiveMesh::Plane})
 
 namespace ember {
 
@@ -17,7 +18,7 @@ namespace ember {
 // list does not reach show its last material; an empty list shows white.
 class MeshRenderer : public Behaviour {
     EMBER_COMPONENT(MeshRenderer)
-public:
+  public:
     PrimitiveMesh mesh = PrimitiveMesh::Cube;
     std::vector<Material> materials{Material{}};
     bool castShadows = true;
@@ -28,7 +29,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class RenderSystem;
     int registryIndex_ = -1;
 };

@@ -57,7 +57,9 @@ void ParticleEffect::Play() {
     Emit(burst);
 }
 
-void ParticleEffect::Stop() { emitting_ = false; }
+void ParticleEffect::Stop() {
+    emitting_ = false;
+}
 
 void ParticleEffect::Clear() {
     emitting_ = false;

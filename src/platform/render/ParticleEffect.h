@@ -16,7 +16,7 @@ namespace ember {
 // end size and colour over their `lifetime`.
 class ParticleEffect : public Behaviour {
     EMBER_COMPONENT(ParticleEffect)
-public:
+  public:
     struct Particle {
         Vec3 position;  // world space, or the object's space when !worldSpace
         Vec3 velocity;
@@ -32,11 +32,11 @@ public:
     float lifetime = 1.0f;
     float lifetimeVariation = 0.2f;  // a fraction of `lifetime`, either way
     float speed = 2.0f;
-    float speedVariation = 0.3f;     // a fraction of `speed`, either way
-    float spread = 30.0f;            // degrees from the up axis; 180 sends them every way
-    float gravity = 0.0f;            // m/s², pulling down
-    float drag = 0.0f;               // 1/s: share of the speed lost per second
-    float radius = 0.0f;             // particles start anywhere in this sphere around the object
+    float speedVariation = 0.3f;  // a fraction of `speed`, either way
+    float spread = 30.0f;         // degrees from the up axis; 180 sends them every way
+    float gravity = 0.0f;         // m/s², pulling down
+    float drag = 0.0f;            // 1/s: share of the speed lost per second
+    float radius = 0.0f;          // particles start anywhere in this sphere around the object
     float startSize = 0.3f;
     float endSize = 0.1f;
     Rgba8 startColour{255, 255, 255, 255};
@@ -66,7 +66,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class RenderSystem;
     void Spawn();
 

@@ -22,7 +22,8 @@ PointerTracker::Pressed* PointerTracker::Find(bool mouse, std::int64_t finger) {
 
 int PointerTracker::FreeTouchId() const {
     for (int id = 1;; ++id) {
-        bool used = std::any_of(pressed_.begin(), pressed_.end(), [id](const Pressed& p) { return p.id == id; });
+        bool used =
+            std::any_of(pressed_.begin(), pressed_.end(), [id](const Pressed& p) { return p.id == id; });
         if (!used) return id;
     }
 }
@@ -62,7 +63,9 @@ void PointerTracker::MouseMove(Vec2 pixels, std::vector<InputEvent>& out) {
     }
 }
 
-void PointerTracker::MouseUp(Vec2 pixels, std::vector<InputEvent>& out) { Lift(true, 0, pixels, out); }
+void PointerTracker::MouseUp(Vec2 pixels, std::vector<InputEvent>& out) {
+    Lift(true, 0, pixels, out);
+}
 
 void PointerTracker::TouchDown(std::int64_t finger, Vec2 normalized, std::vector<InputEvent>& out) {
     if (Find(false, finger)) return;
@@ -86,6 +89,8 @@ void PointerTracker::ReleaseAll(std::vector<InputEvent>& out) {
     pressed_.clear();
 }
 
-int PointerTracker::PressedCount() const { return static_cast<int>(pressed_.size()); }
+int PointerTracker::PressedCount() const {
+    return static_cast<int>(pressed_.size());
+}
 
 }  // namespace ember

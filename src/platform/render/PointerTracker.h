@@ -10,7 +10,7 @@ namespace ember {
 // joystick and the UI see one kind of pointer. Fingers report positions in [0, 1] of the window;
 // they are scaled to window pixels here.
 class PointerTracker {
-public:
+  public:
     static constexpr int kMousePointer = 0;
 
     void SetWindowSize(int width, int height);
@@ -29,7 +29,7 @@ public:
 
     int PressedCount() const;
 
-private:
+  private:
     struct Pressed {
         int id;
         bool mouse;

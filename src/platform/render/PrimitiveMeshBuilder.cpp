@@ -9,7 +9,9 @@ namespace {
 constexpr int kRoundSegments = 16;  // around cylinders, cones and capsules
 constexpr int kCapsuleRings = 3;    // latitude bands per capsule end
 
-Vec3 Centroid(Vec3 a, Vec3 b, Vec3 c) { return (a + b + c) / 3.0f; }
+Vec3 Centroid(Vec3 a, Vec3 b, Vec3 c) {
+    return (a + b + c) / 3.0f;
+}
 
 // Points around the y axis at height y, radius r.
 std::vector<Vec3> Ring(float y, float r) {
@@ -22,7 +24,8 @@ std::vector<Vec3> Ring(float y, float r) {
 }
 }  // namespace
 
-void PrimitiveMeshBuilder::Face(std::vector<MeshVertex>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 outward, int slot) {
+void PrimitiveMeshBuilder::Face(std::vector<MeshVertex>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 outward,
+                                int slot) {
     Vec3 n = glm::cross(b - a, c - a);
     if (glm::dot(n, outward) < 0) {
         std::swap(b, c);
@@ -57,8 +60,8 @@ void PrimitiveMeshBuilder::Cube(std::vector<MeshVertex>& out) {
 void PrimitiveMeshBuilder::Sphere(std::vector<MeshVertex>& out) {
     // An icosahedron split once: 80 faces.
     const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
-    std::array<Vec3, 12> v = {Vec3{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                              {0, -1, -t},    {0, 1, -t}, {t, 0, -1}, {t, 0, 1},   {-t, 0, -1}, {-t, 0, 1}};
+    std::array<Vec3, 12> v = {Vec3{-1, t, 0}, {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                              {0, -1, -t},    {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
     for (auto& p : v) p = glm::normalize(p) * 0.5f;
     static constexpr int kFaces[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
                                           {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
@@ -131,12 +134,24 @@ void PrimitiveMeshBuilder::Plane(std::vector<MeshVertex>& out) {
 std::vector<MeshVertex> PrimitiveMeshBuilder::Build(PrimitiveMesh mesh) {
     std::vector<MeshVertex> out;
     switch (mesh) {
-        case PrimitiveMesh::Cube: Cube(out); break;
-        case PrimitiveMesh::Sphere: Sphere(out); break;
-        case PrimitiveMesh::Cylinder: Cylinder(out); break;
-        case PrimitiveMesh::Capsule: Capsule(out); break;
-        case PrimitiveMesh::Cone: Cone(out); break;
-        case PrimitiveMesh::Plane: Plane(out); break;
+        case PrimitiveMesh::Cube:
+            Cube(out);
+            break;
+        case PrimitiveMesh::Sphere:
+            Sphere(out);
+            break;
+        case PrimitiveMesh::Cylinder:
+            Cylinder(out);
+            break;
+        case PrimitiveMesh::Capsule:
+            Capsule(out);
+            break;
+        case PrimitiveMesh::Cone:
+            Cone(out);
+            break;
+        case PrimitiveMesh::Plane:
+            Plane(out);
+            break;
     }
     return out;
 }

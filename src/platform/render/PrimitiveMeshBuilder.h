@@ -16,10 +16,10 @@ struct MeshVertex {
 // normal, which gives the faceted low-poly look. Triangles wind so that cross(b - a, c - a)
 // points out of the shape.
 class PrimitiveMeshBuilder {
-public:
+  public:
     static std::vector<MeshVertex> Build(PrimitiveMesh mesh);
 
-private:
+  private:
     static void Cube(std::vector<MeshVertex>& out);
     static void Sphere(std::vector<MeshVertex>& out);
     static void Cylinder(std::vector<MeshVertex>& out);
@@ -29,7 +29,8 @@ private:
     // Adds a triangle, ordered so that its normal points away from the shape's centre
     // (`outward` is any direction on the outer side; every shape here is convex).
     static void Face(std::vector<MeshVertex>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 outward, int slot = 0);
-    static void Quad(std::vector<MeshVertex>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 outward, int slot = 0);
+    static void Quad(std::vector<MeshVertex>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 outward,
+                     int slot = 0);
 };
 
 }  // namespace ember

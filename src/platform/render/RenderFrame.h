@@ -30,11 +30,11 @@ struct RenderFrame {
     };
 
     struct Environment {
-        Rgba8 skyColour{173, 214, 236, 255};     // ambient light from above ...
-        Rgba8 groundColour{120, 104, 86, 255};   // ... and from below
+        Rgba8 skyColour{173, 214, 236, 255};    // ambient light from above ...
+        Rgba8 groundColour{120, 104, 86, 255};  // ... and from below
         float ambientIntensity = 0.55f;
-        Rgba8 skyTop{96, 164, 222, 255};         // the background, overhead
-        Rgba8 skyHorizon{206, 230, 238, 255};    // the background at the horizon
+        Rgba8 skyTop{96, 164, 222, 255};       // the background, overhead
+        Rgba8 skyHorizon{206, 230, 238, 255};  // the background at the horizon
         Rgba8 fogColour{206, 230, 238, 255};
         float fogStart = 40.0f;  // metres from the camera; fog is off when fogEnd <= fogStart
         float fogEnd = 160.0f;

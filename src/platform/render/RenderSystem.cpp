@@ -4,8 +4,8 @@
 
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/CameraSystem.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/ColliderDebugView.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/NavDebugView.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/SceneLighting.h"
@@ -37,16 +37,26 @@ void RenderSystem::RemoveFrom(std::vector<T*>& list, T& item) {
     item.registryIndex_ = -1;
 }
 
-void RenderSystem::Add(MeshRenderer& r) { AddTo(renderers_, r); }
-void RenderSystem::Remove(MeshRenderer& r) { RemoveFrom(renderers_, r); }
-void RenderSystem::Add(ParticleEffect& e) { AddTo(effects_, e); }
-void RenderSystem::Remove(ParticleEffect& e) { RemoveFrom(effects_, e); }
+void RenderSystem::Add(MeshRenderer& r) {
+    AddTo(renderers_, r);
+}
+void RenderSystem::Remove(MeshRenderer& r) {
+    RemoveFrom(renderers_, r);
+}
+void RenderSystem::Add(ParticleEffect& e) {
+    AddTo(effects_, e);
+}
+void RenderSystem::Remove(ParticleEffect& e) {
+    RemoveFrom(effects_, e);
+}
 
 void RenderSystem::Add(SceneLighting& l) {
     Remove(l);
     lightings_.push_back(&l);
 }
-void RenderSystem::Remove(SceneLighting& l) { std::erase(lightings_, &l); }
+void RenderSystem::Remove(SceneLighting& l) {
+    std::erase(lightings_, &l);
+}
 
 int RenderSystem::AddContributor(Contributor contributor, bool debugOnly) {
     int id = nextContributor_++;
@@ -85,7 +95,8 @@ void RenderSystem::BuildFrame(RenderFrame& frame, int width, int height) {
 
     frame.meshes.reserve(renderers_.size());
     for (const MeshRenderer* r : renderers_)
-        frame.AddMesh(r->mesh, r->transform().LocalToWorld(), r->SlotColour(0), r->SlotColour(1), r->castShadows);
+        frame.AddMesh(r->mesh, r->transform().LocalToWorld(), r->SlotColour(0), r->SlotColour(1),
+                      r->castShadows);
 
     for (const ParticleEffect* e : effects_) {
         const auto& particles = e->particles();

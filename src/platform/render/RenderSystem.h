@@ -20,7 +20,7 @@ class World;
 // with or without a window, so a headless run sees effects start and end exactly as a windowed
 // one.
 class RenderSystem : public WorldSystem {
-public:
+  public:
     // Adds to a frame that is being built, for a viewport of this size in pixels.
     using Contributor = std::function<void(RenderFrame& frame, int width, int height)>;
 
@@ -44,7 +44,7 @@ public:
     int rendererCount() const { return static_cast<int>(renderers_.size()); }
     int effectCount() const { return static_cast<int>(effects_.size()); }
 
-private:
+  private:
     friend class MeshRenderer;
     friend class ParticleEffect;
     friend class SceneLighting;

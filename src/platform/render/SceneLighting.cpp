@@ -38,7 +38,9 @@ void SceneLighting::Apply(RenderFrame& f) const {
     f.environment.fogEnd = fogEnd;
 }
 
-void SceneLighting::OnEnable() { gameObject().world().System<RenderSystem>().Add(*this); }
+void SceneLighting::OnEnable() {
+    gameObject().world().System<RenderSystem>().Add(*this);
+}
 void SceneLighting::OnDisable() {
     if (auto* system = gameObject().world().FindSystem<RenderSystem>()) system->Remove(*this);
 }

@@ -11,7 +11,7 @@ namespace ember {
 // renderer's defaults apply.
 class SceneLighting : public Behaviour {
     EMBER_COMPONENT(SceneLighting)
-public:
+  public:
     Rgba8 sunColour{255, 244, 224, 255};
     float sunIntensity = 1.0f;
     float shadowStrength = 0.75f;

@@ -8,18 +8,18 @@ namespace ember {
 // camera's view from the near plane to the shadow distance, seen along the sun's direction.
 // The map is moved in whole texels only, so shadow edges do not shimmer as the camera moves.
 class ShadowProjection {
-public:
+  public:
     ShadowProjection(const CameraMatrices& camera, float nearClip, float shadowDistance, Vec3 sunDirection,
                      int mapSize);
 
     const Mat4& ViewProjection() const { return viewProjection_; }
-    float TexelSize() const { return texelSize_; }  // metres per shadow-map texel
+    float TexelSize() const { return texelSize_; }           // metres per shadow-map texel
     Vec3 LightDirection() const { return lightDirection_; }  // normalised, the way light travels
 
     // Space in front of the covered sphere, toward the sun, where casters still throw shadows.
     static constexpr float kCasterReach = 60.0f;
 
-private:
+  private:
     Mat4 viewProjection_;
     float texelSize_;
     Vec3 lightDirection_;

@@ -11,7 +11,7 @@ namespace ember {
 // Places the glyphs of a UTF-8 text in lines: quads in pixels relative to the top-left corner of
 // the text's block (y down), each line aligned inside the block, glyphs on whole pixels.
 class TextLayout {
-public:
+  public:
     struct GlyphQuad {
         Vec2 min, max;
         Vec2 uv0, uv1;

@@ -23,20 +23,22 @@ struct UiVertex {
 // Turns UI rectangles and texts, on screen or facing the camera in the world, into triangles
 // that all use the glyph atlas (plain shapes sample its solid corner).
 class UiGeometry {
-public:
+  public:
     explicit UiGeometry(GlyphAtlas& atlas) : atlas_(atlas) {}
 
     void AddRect(const RenderFrame::UiRect& rect, std::vector<UiVertex>& out);
     // False when the glyph atlas filled up (reset it and build the frame's UI again).
     bool AddText(const RenderFrame::UiText& text, std::vector<UiVertex>& out);
-    void AddWorldQuad(const RenderFrame::WorldQuad& quad, const CameraMatrices& camera, std::vector<UiVertex>& out);
-    bool AddWorldText(const RenderFrame::WorldText& text, const CameraMatrices& camera, std::vector<UiVertex>& out);
+    void AddWorldQuad(const RenderFrame::WorldQuad& quad, const CameraMatrices& camera,
+                      std::vector<UiVertex>& out);
+    bool AddWorldText(const RenderFrame::WorldText& text, const CameraMatrices& camera,
+                      std::vector<UiVertex>& out);
 
     // The atlas size world text at this many screen pixels is rasterised at: exact when small,
     // in steps of four above 32 px, so a moving camera does not fill the atlas with sizes.
     static int WorldTextPixelSize(float screenPixels);
 
-private:
+  private:
     // Maps the panel's 2D units (x right, y down) to output positions.
     struct Plane {
         Vec3 origin;

@@ -29,12 +29,14 @@ struct RoutineHandle {
 // The return type of every timed sequence. A Routine does nothing until it is started through a
 // behaviour (`StartRoutine`), which runs it at once up to its first wait.
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineScheduler* scheduler = nullptr;
         std::uint32_t slot = 0;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
@@ -60,7 +62,7 @@ public:
 
     Handle Release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     Handle handle_;
 };
 
@@ -79,11 +81,21 @@ struct RoutineWait {
     void await_resume() const noexcept {}
 };
 
-inline RoutineWait Wait(double gameSeconds) { return {RoutineWait::Kind::GameTime, gameSeconds, {}}; }
-inline RoutineWait WaitRealtime(double realSeconds) { return {RoutineWait::Kind::RealTime, realSeconds, {}}; }
-inline RoutineWait NextFrame() { return {RoutineWait::Kind::NextFrame, 0, {}}; }
-inline RoutineWait EndOfFrame() { return {RoutineWait::Kind::EndOfFrame, 0, {}}; }
-inline RoutineWait FixedStep() { return {RoutineWait::Kind::FixedStep, 0, {}}; }
+inline RoutineWait Wait(double gameSeconds) {
+    return {RoutineWait::Kind::GameTime, gameSeconds, {}};
+}
+inline RoutineWait WaitRealtime(double realSeconds) {
+    return {RoutineWait::Kind::RealTime, realSeconds, {}};
+}
+inline RoutineWait NextFrame() {
+    return {RoutineWait::Kind::NextFrame, 0, {}};
+}
+inline RoutineWait EndOfFrame() {
+    return {RoutineWait::Kind::EndOfFrame, 0, {}};
+}
+inline RoutineWait FixedStep() {
+    return {RoutineWait::Kind::FixedStep, 0, {}};
+}
 inline RoutineWait WaitUntil(std::function<bool()> condition) {
     return {RoutineWait::Kind::Until, 0, std::move(condition)};
 }

@@ -11,7 +11,9 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopAll();
+}
 
 RoutineScheduler::Slot* RoutineScheduler::Live(RoutineHandle h) {
     if (h.IsNone() || h.slot >= slots_.size()) return nullptr;
@@ -155,9 +157,15 @@ void RoutineScheduler::Suspend(std::uint32_t slot, RoutineWait wait) {
         case RoutineWait::Kind::RealTime:
             realTimers_.push({realTime_ + wait.seconds, order_++, h, frame_});
             break;
-        case RoutineWait::Kind::NextFrame: nextFrame_.push_back(h); break;
-        case RoutineWait::Kind::EndOfFrame: endOfFrame_.push_back(h); break;
-        case RoutineWait::Kind::FixedStep: fixedStep_.push_back(h); break;
+        case RoutineWait::Kind::NextFrame:
+            nextFrame_.push_back(h);
+            break;
+        case RoutineWait::Kind::EndOfFrame:
+            endOfFrame_.push_back(h);
+            break;
+        case RoutineWait::Kind::FixedStep:
+            fixedStep_.push_back(h);
+            break;
         case RoutineWait::Kind::Until:
         case RoutineWait::Kind::While:
             s.predicate = std::move(wait.predicate);
@@ -237,8 +245,12 @@ void RoutineScheduler::RunFramePhase() {
 }
 
 // A wait for the end of the frame or the next fixed step started this frame ends this frame.
-void RoutineScheduler::RunFixedPhase() { RunList(fixedStep_, true); }
+void RoutineScheduler::RunFixedPhase() {
+    RunList(fixedStep_, true);
+}
 
-void RoutineScheduler::RunEndOfFramePhase() { RunList(endOfFrame_, true); }
+void RoutineScheduler::RunEndOfFramePhase() {
+    RunList(endOfFrame_, true);
+}
 
 }  // namespace ember

@@ -13,7 +13,7 @@ namespace ember {
 // phase of the frame that its wait belongs to, and ends routines with their owners. Timed waits
 // sit in heaps ordered by due time, so routines that are not due cost nothing in a frame.
 class RoutineScheduler {
-public:
+  public:
     RoutineScheduler() = default;
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -40,12 +40,12 @@ public:
     // False when the child has already finished: the parent then goes straight on.
     bool WaitChild(std::uint32_t slot, RoutineHandle child);
 
-private:
+  private:
     struct Slot {
         Routine::Handle handle;
         std::uint32_t generation = 1;
         bool live = false;
-        int running = 0;          // >0 while its body is executing (possibly nested)
+        int running = 0;  // >0 while its body is executing (possibly nested)
         bool stopRequested = false;
         ObjectId ownerObject;
         ObjectId ownerBehaviour;
@@ -83,6 +83,5 @@ private:
     std::vector<RoutineHandle> nextFrame_, endOfFrame_, fixedStep_, predicates_;
     std::unordered_map<std::uint64_t, std::vector<RoutineHandle>> byObject_;
 };
-
 
 }  // namespace ember

@@ -27,9 +27,13 @@ void Behaviour::StopRoutine(RoutineHandle& handle) {
     handle = {};
 }
 
-void Behaviour::StopAllRoutines() { gameObject().world().routines().StopOwnedByBehaviour(Id()); }
+void Behaviour::StopAllRoutines() {
+    gameObject().world().routines().StopOwnedByBehaviour(Id());
+}
 
-void Behaviour::Invoke(const std::string& method, float delay) { StartRoutine(InvokeRoutine(method, delay)); }
+void Behaviour::Invoke(const std::string& method, float delay) {
+    StartRoutine(InvokeRoutine(method, delay));
+}
 
 Routine Behaviour::InvokeRoutine(std::string method, float delay) {
     co_await Wait(delay);

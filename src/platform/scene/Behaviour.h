@@ -12,7 +12,7 @@ class Collider;
 // enabled flag (colliders, agents, animators, renderers, audio sources) are behaviours too and
 // join their system in OnEnable and leave it in OnDisable.
 class Behaviour : public Component {
-public:
+  public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     // Enabled and its object active in the hierarchy: the handlers run.
@@ -39,12 +39,12 @@ public:
     // Calls a reflected method of this behaviour by name after `delay` game seconds.
     void Invoke(const std::string& method, float delay);
 
-private:
+  private:
     friend class World;
     Routine InvokeRoutine(std::string method, float delay);
 
     bool enabled_ = true;
-    bool live_ = false;     // OnEnable ran and OnDisable has not
+    bool live_ = false;  // OnEnable ran and OnDisable has not
     bool awoken_ = false;
     bool started_ = false;
     bool startQueued_ = false;

@@ -4,7 +4,7 @@ namespace ember {
 
 // The frame clocks of one world. Game time runs scaled, real time does not.
 struct Clock {
-    double time = 0;               // game seconds since start
+    double time = 0;  // game seconds since start
     double unscaledTime = 0;
     double realtimeSinceStartup = 0;
     double fixedTime = 0;

@@ -7,8 +7,12 @@ namespace ember {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
-const std::string& Component::TypeName() const { return Type().name; }
+const std::string& Component::TypeName() const {
+    return Type().name;
+}
 
 }  // namespace ember

@@ -13,7 +13,7 @@ struct TypeInfo;
 // Anything attached to a game object. Concrete types declare EMBER_COMPONENT(Name) so the
 // type registry can create, copy and name them.
 class Component : public Object {
-public:
+  public:
     ~Component() override;
 
     GameObject& gameObject() const { return *owner_; }
@@ -23,7 +23,7 @@ public:
     virtual const TypeInfo& Type() const = 0;
     const std::string& TypeName() const;
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     GameObject* owner_ = nullptr;

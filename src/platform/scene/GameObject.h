@@ -15,7 +15,7 @@ struct TypeInfo;
 
 // A node of the scene: name, tag, layer, active flag, a transform and components.
 class GameObject final : public Object {
-public:
+  public:
     GameObject(World& world, std::string name);
     ~GameObject() override;
 
@@ -70,7 +70,7 @@ public:
     Component* GetComponent(const TypeInfo& type) const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
-private:
+  private:
     friend class World;
     friend class Component;
     void AttachComponent(std::unique_ptr<Component> c);
@@ -107,7 +107,8 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
 
 template <class T>
 T* GameObject::GetComponentInParent() const {
-    for (const GameObject* o = this; o; o = o->transform_.parent() ? &o->transform_.parent()->gameObject() : nullptr)
+    for (const GameObject* o = this; o;
+         o = o->transform_.parent() ? &o->transform_.parent()->gameObject() : nullptr)
         if (T* t = o->GetComponent<T>()) return t;
     return nullptr;
 }

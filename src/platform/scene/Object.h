@@ -7,7 +7,7 @@ class World;
 
 // Base of everything a Ref can point at: game objects and their components.
 class Object {
-public:
+  public:
     virtual ~Object();
     Object() = default;
     Object(const Object&) = delete;
@@ -15,7 +15,7 @@ public:
 
     ObjectId Id() const { return id_; }
 
-private:
+  private:
     friend class ObjectTable;
     ObjectId id_;
 };

@@ -8,7 +8,7 @@ namespace ember {
 
 // Slot map from ObjectId to live objects. Freed slots are reused with a new generation.
 class ObjectTable {
-public:
+  public:
     ObjectId Add(Object* object);
     // The slot reads as empty from now on; the object itself is not touched.
     void Remove(Object* object);
@@ -19,7 +19,7 @@ public:
     }
     std::size_t LiveCount() const { return live_; }
 
-private:
+  private:
     struct Slot {
         Object* object = nullptr;
         std::uint32_t generation = 1;

@@ -4,7 +4,9 @@
 
 namespace ember {
 
-static std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+static std::uint32_t Rotl(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 void Random::Seed(std::uint64_t seed) {
     // splitmix64 spreads any seed over the four words.
@@ -30,7 +32,9 @@ std::uint32_t Random::NextU32() {
     return result;
 }
 
-float Random::NextFloat01() { return (NextU32() >> 8) * (1.0f / 16777216.0f); }
+float Random::NextFloat01() {
+    return (NextU32() >> 8) * (1.0f / 16777216.0f);
+}
 
 int Random::RangeInt(int lo, int hi) {
     if (hi <= lo) return lo;
@@ -54,9 +58,17 @@ std::uint64_t Random::StateHash() const {
     return (std::uint64_t(s_[0]) << 32 | s_[1]) ^ (std::uint64_t(s_[2]) << 32 | s_[3]);
 }
 
-int Random::Range(int lo, int hi) { return World::Current().random().RangeInt(lo, hi); }
-float Random::Range(float lo, float hi) { return World::Current().random().RangeFloat(lo, hi); }
-Vec3 Random::InsideUnitSphere() { return World::Current().random().InsideUnitSphereVec(); }
-float Random::Value() { return World::Current().random().RangeFloat(0, 1); }
+int Random::Range(int lo, int hi) {
+    return World::Current().random().RangeInt(lo, hi);
+}
+float Random::Range(float lo, float hi) {
+    return World::Current().random().RangeFloat(lo, hi);
+}
+Vec3 Random::InsideUnitSphere() {
+    return World::Current().random().InsideUnitSphereVec();
+}
+float Random::Value() {
+    return World::Current().random().RangeFloat(0, 1);
+}
 
 }  // namespace ember

@@ -12,7 +12,7 @@ Object* FindLiveObject(ObjectId id);  // in the current world; null when gone
 // destroyed. Game code keeps these, never raw pointers, across frames.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : id_(target ? IdOf(target) : ObjectId{}) {}
@@ -38,7 +38,7 @@ public:
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
     bool operator==(const T* p) const { return Get() == p; }
 
-private:
+  private:
     static ObjectId IdOf(const T* target);
     ObjectId id_;
 };

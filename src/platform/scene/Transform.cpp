@@ -7,10 +7,16 @@
 
 namespace ember {
 
-Transform* Transform::parent() const { return parent_ ? &parent_->transform() : nullptr; }
+Transform* Transform::parent() const {
+    return parent_ ? &parent_->transform() : nullptr;
+}
 
-Vec3 Transform::localEulerAngles() const { return math::ToEuler(localRotation); }
-void Transform::SetLocalEulerAngles(Vec3 d) { localRotation = math::FromEuler(d); }
+Vec3 Transform::localEulerAngles() const {
+    return math::ToEuler(localRotation);
+}
+void Transform::SetLocalEulerAngles(Vec3 d) {
+    localRotation = math::FromEuler(d);
+}
 
 Mat4 Transform::LocalMatrix() const {
     Mat4 m = glm::mat4_cast(localRotation);
@@ -27,7 +33,9 @@ Mat4 Transform::LocalToWorld() const {
     return m;
 }
 
-Mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+Mat4 Transform::WorldToLocal() const {
+    return glm::inverse(LocalToWorld());
+}
 
 Vec3 Transform::position() const {
     if (!parent_) return localPosition;
@@ -40,7 +48,9 @@ Quat Transform::rotation() const {
     return q;
 }
 
-Vec3 Transform::eulerAngles() const { return math::ToEuler(rotation()); }
+Vec3 Transform::eulerAngles() const {
+    return math::ToEuler(rotation());
+}
 
 Vec3 Transform::lossyScale() const {
     Vec3 s = localScale;
@@ -56,17 +66,25 @@ void Transform::SetPosition(Vec3 world) {
     localPosition = parent_ ? Vec3(parent_->transform().WorldToLocal() * Vec4(world, 1.0f)) : world;
 }
 
-void Transform::SetRotation(Quat world) { localRotation = glm::normalize(parentRotationInverse() * world); }
+void Transform::SetRotation(Quat world) {
+    localRotation = glm::normalize(parentRotationInverse() * world);
+}
 
-void Transform::SetEulerAngles(Vec3 d) { SetRotation(math::FromEuler(d)); }
+void Transform::SetEulerAngles(Vec3 d) {
+    SetRotation(math::FromEuler(d));
+}
 
 void Transform::SetPositionAndRotation(Vec3 world, Quat rot) {
     SetPosition(world);
     SetRotation(rot);
 }
 
-Vec3 Transform::TransformPoint(Vec3 local) const { return Vec3(LocalToWorld() * Vec4(local, 1.0f)); }
-Vec3 Transform::InverseTransformPoint(Vec3 world) const { return Vec3(WorldToLocal() * Vec4(world, 1.0f)); }
+Vec3 Transform::TransformPoint(Vec3 local) const {
+    return Vec3(LocalToWorld() * Vec4(local, 1.0f));
+}
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+    return Vec3(WorldToLocal() * Vec4(world, 1.0f));
+}
 
 void Transform::LookAt(Vec3 point, Vec3 worldUp) {
     Vec3 dir = point - position();
@@ -74,7 +92,9 @@ void Transform::LookAt(Vec3 point, Vec3 worldUp) {
     SetRotation(math::LookRotation(dir, worldUp));
 }
 
-void Transform::Rotate(Vec3 euler) { localRotation = glm::normalize(localRotation * math::FromEuler(euler)); }
+void Transform::Rotate(Vec3 euler) {
+    localRotation = glm::normalize(localRotation * math::FromEuler(euler));
+}
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;
@@ -116,7 +136,9 @@ void Transform::SetSiblingIndex(int index) {
     owner_.world().OrderChanged();
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 bool Transform::IsChildOf(const Transform& other) const {
     for (const Transform* t = this; t; t = t->parent())

@@ -11,7 +11,7 @@ class GameObject;
 // Position, rotation and scale of a game object relative to its parent, and the ordered list of
 // its children. World-space values are derived from the parent chain on demand.
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -54,7 +54,7 @@ public:
     // nothing when this object or the new parent has been destroyed.
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     int childCount() const { return static_cast<int>(children_.size()); }
-    Transform* GetChild(int index) const;  // null when out of range
+    Transform* GetChild(int index) const;                  // null when out of range
     Transform* Find(const std::string& pathOrName) const;  // "a/b/c" below this transform
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
@@ -65,7 +65,7 @@ public:
 
     const std::vector<GameObject*>& Children() const { return children_; }
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     Quat parentRotationInverse() const;

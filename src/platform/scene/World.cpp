@@ -287,7 +287,8 @@ GameObject* World::CloneTree(const GameObject& original, Transform* parent,
         if (c->destroyed_ || !c->Type().create) continue;
         auto clone = c->Type().create();
         c->Type().ForEachField([&](const FieldInfo& f) { f.copy(clone.get(), c.get()); });
-        if (auto* src = dynamic_cast<const Behaviour*>(c.get())) static_cast<Behaviour*>(clone.get())->enabled_ = src->enabled_;
+        if (auto* src = dynamic_cast<const Behaviour*>(c.get()))
+            static_cast<Behaviour*>(clone.get())->enabled_ = src->enabled_;
         Component* raw = clone.get();
         copy->AttachComponent(std::move(clone));
         remap[c->Id().Key()] = raw->Id();
@@ -338,7 +339,9 @@ GameObject* World::Instantiate(const GameObject& original, Vec3 position, Quat r
 // ---------------------------------------------------------------------------------------------
 // Scenes
 
-void World::LoadScene(int index) { requestedScene_ = index; }
+void World::LoadScene(int index) {
+    requestedScene_ = index;
+}
 
 void World::UnloadScene() {
     // By id: a handler run by one Destroy may free another root of the list at once.
@@ -402,8 +405,8 @@ void World::RunStarts() {
 }
 
 template <class Fn>
-static void ForEachLiveStarted(const std::vector<std::pair<ObjectId, Behaviour*>>& order, const ObjectTable& table,
-                               Fn&& fn) {
+static void ForEachLiveStarted(const std::vector<std::pair<ObjectId, Behaviour*>>& order,
+                               const ObjectTable& table, Fn&& fn) {
     for (auto& [id, b] : order)
         if (table.Find(id) == b && b->isActiveAndEnabled() && b->HasStarted()) fn(*b);
 }
@@ -521,13 +524,23 @@ std::uint64_t World::StateHash() const {
 
 // ---------------------------------------------------------------------------------------------
 
-GameObject* Instantiate(const GameObject& o, Transform* parent) { return World::Current().Instantiate(o, parent); }
+GameObject* Instantiate(const GameObject& o, Transform* parent) {
+    return World::Current().Instantiate(o, parent);
+}
 GameObject* Instantiate(const GameObject& o, Vec3 p, Quat r, Transform* parent) {
     return World::Current().Instantiate(o, p, r, parent);
 }
-void Destroy(GameObject* o, float delay) { World::Current().Destroy(o, delay); }
-void Destroy(Component* c) { World::Current().Destroy(c); }
-void DestroyImmediate(GameObject* o) { World::Current().DestroyImmediate(o); }
-void DontDestroyOnLoad(GameObject* o) { World::Current().DontDestroyOnLoad(o); }
+void Destroy(GameObject* o, float delay) {
+    World::Current().Destroy(o, delay);
+}
+void Destroy(Component* c) {
+    World::Current().Destroy(c);
+}
+void DestroyImmediate(GameObject* o) {
+    World::Current().DestroyImmediate(o);
+}
+void DontDestroyOnLoad(GameObject* o) {
+    World::Current().DontDestroyOnLoad(o);
+}
 
 }  // namespace ember

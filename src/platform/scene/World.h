@@ -25,7 +25,7 @@ class TweenService;
 // generator, the routine scheduler, the tween service and the subsystems. One world is current
 // at a time; game code reaches it through the static helpers (Instantiate, Destroy, Time, ...).
 class World {
-public:
+  public:
     explicit World(std::uint64_t seed = 1);
     ~World();
     World(const World&) = delete;
@@ -39,7 +39,8 @@ public:
     // Deep copy of `original`. References from inside the copied tree into itself point into the
     // clone; all others stay. Active behaviours get Awake then OnEnable before this returns.
     GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
-    GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
+    GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                            Transform* parent = nullptr);
     void Destroy(GameObject* object, float delaySeconds = 0);
     void Destroy(Component* component);
     void DestroyImmediate(GameObject* object);
@@ -116,7 +117,7 @@ public:
     // A fingerprint of everything that moves: equal for two runs with one seed and fixed step.
     std::uint64_t StateHash() const;
 
-private:
+  private:
     friend class GameObject;
     friend class Transform;
     friend class Behaviour;
@@ -183,7 +184,8 @@ bool World::IsBehaviourDisabled(T* t) {
 
 // The forms game code uses, all on the current world.
 GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
-GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
+GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                        Transform* parent = nullptr);
 void Destroy(GameObject* object, float delaySeconds = 0);
 void Destroy(Component* component);
 void DestroyImmediate(GameObject* object);

@@ -7,7 +7,7 @@ class World;
 // A subsystem owned by the world (physics, navigation, animation, cameras, audio). Each hook is
 // called at its place in the frame, in the order the systems were created.
 class WorldSystem {
-public:
+  public:
     virtual ~WorldSystem() = default;
     virtual void FixedStep(float /*fixedDeltaTime*/) {}  // after FixedUpdate of behaviours
     virtual void Animate(float /*deltaTime*/) {}         // after tweens

@@ -22,8 +22,8 @@ struct Node;
 // The file whose text a value came from, and where its references resolve.
 struct Scope {
     std::string file;
-    Node* root = nullptr;                  // a prefab instance's root; null for a scene file
-    std::vector<Node*> tops;               // a scene file's top-level objects
+    Node* root = nullptr;     // a prefab instance's root; null for a scene file
+    std::vector<Node*> tops;  // a scene file's top-level objects
     std::unordered_map<std::string, Node*> ids;
 };
 
@@ -152,7 +152,7 @@ Node* FindPath(Scope& scope, const std::string& path) {
 }
 
 class NodeContext : public LoadContext {
-public:
+  public:
     NodeContext(Session& s, Scope& scope, bool validating) : s_(s), scope_(scope), validating_(validating) {}
 
     Node* Resolve(const Json& v) {
@@ -199,7 +199,7 @@ public:
     }
     bool Validating() const override { return validating_; }
 
-private:
+  private:
     Session& s_;
     Scope& scope_;
     bool validating_;
@@ -215,7 +215,8 @@ bool ParseComponent(Session& s, const Json& j, Scope& scope, const std::string& 
     for (auto& [key, value] : j.items()) {
         if (key == "type") continue;
         if (key == "enabled") {
-            if (!value.is_boolean()) return s.Fail(scope.file, path, type + ".enabled: expected true or false");
+            if (!value.is_boolean())
+                return s.Fail(scope.file, path, type + ".enabled: expected true or false");
             out.enabled = value.get<bool>();
             continue;
         }
@@ -227,9 +228,9 @@ bool ParseComponent(Session& s, const Json& j, Scope& scope, const std::string& 
 std::unique_ptr<Node> ParseObject(Session& s, const Json& j, Scope& scope, const std::string& parentPath);
 
 bool ApplyObjectKeys(Session& s, const Json& j, Scope& scope, Node& n, const std::string& parentPath) {
-    static const std::set<std::string> known = {"name",  "id",       "tag",        "layer",     "active",
-                                                "position", "rotation", "scale",   "components", "children",
-                                                "prefab", "overrides", "add"};
+    static const std::set<std::string> known = {"name",     "id",        "tag",   "layer",      "active",
+                                                "position", "rotation",  "scale", "components", "children",
+                                                "prefab",   "overrides", "add"};
     if (j.contains("name")) {
         if (!j["name"].is_string()) return s.Fail(scope.file, parentPath, "\"name\" must be a string");
         n.name = j["name"].get<std::string>();
@@ -253,7 +254,8 @@ bool ApplyObjectKeys(Session& s, const Json& j, Scope& scope, Node& n, const std
         if (!known_tag) return s.Fail(scope.file, n.path, "unknown tag \"" + n.tag + "\"");
     }
     if (j.contains("layer")) {
-        int index = j["layer"].is_string() ? Settings::Active().LayerIndex(j["layer"].get<std::string>()) : -1;
+        int index =
+            j["layer"].is_string() ? Settings::Active().LayerIndex(j["layer"].get<std::string>()) : -1;
         if (index < 0) return s.Fail(scope.file, n.path, "unknown layer " + j["layer"].dump());
         n.layer = index;
     }
@@ -265,7 +267,8 @@ bool ApplyObjectKeys(Session& s, const Json& j, Scope& scope, Node& n, const std
         return s.Fail(scope.file, n.path, "position: " + err);
     if (j.contains("rotation") && !ParseVec3(j["rotation"], n.euler, err))
         return s.Fail(scope.file, n.path, "rotation: " + err);
-    if (j.contains("scale") && !ParseVec3(j["scale"], n.scale, err)) return s.Fail(scope.file, n.path, "scale: " + err);
+    if (j.contains("scale") && !ParseVec3(j["scale"], n.scale, err))
+        return s.Fail(scope.file, n.path, "scale: " + err);
     if (j.contains("children")) {
         if (!j["children"].is_array()) return s.Fail(scope.file, n.path, "\"children\" must be a list");
         for (const Json& c : j["children"]) {
@@ -317,7 +320,8 @@ bool ParsePrefabInstance(Session& s, const Json& j, Scope& scope, Node& n, const
     std::string file = DataPath("prefabs/" + name + ".json");
     Json prefab;
     std::string err;
-    if (!ReadJson(file, prefab, err)) return s.Fail(scope.file, parentPath, "prefab \"" + name + "\": " + err);
+    if (!ReadJson(file, prefab, err))
+        return s.Fail(scope.file, parentPath, "prefab \"" + name + "\": " + err);
     if (prefab.is_object() && prefab.contains("prefab"))
         return s.Fail(file, "", "a prefab file holds one object, not another prefab instance");
 
@@ -343,7 +347,8 @@ bool ParsePrefabInstance(Session& s, const Json& j, Scope& scope, Node& n, const
     keys.erase("add");
     keys.erase("components");
     if (j.contains("components"))
-        return s.Fail(scope.file, parentPath, "a prefab instance takes \"add\" and \"overrides\", not \"components\"");
+        return s.Fail(scope.file, parentPath,
+                      "a prefab instance takes \"add\" and \"overrides\", not \"components\"");
     // Children listed on the instance join the prefab's own.
     std::vector<std::unique_ptr<Node>> prefabChildren = std::move(n.children);
     n.children.clear();
@@ -363,7 +368,8 @@ bool ParsePrefabInstance(Session& s, const Json& j, Scope& scope, Node& n, const
             return s.Fail(scope.file, n.path, "an override needs \"type\" (and \"path\" below the instance)");
         std::string path = o.contains("path") && o["path"].is_string() ? o["path"].get<std::string>() : "";
         Node* target = FindPath(prefabScope, path);
-        if (!target) return s.Fail(scope.file, n.path, "override path \"" + path + "\" names no object in " + file);
+        if (!target)
+            return s.Fail(scope.file, n.path, "override path \"" + path + "\" names no object in " + file);
         std::string type = o["type"].get<std::string>();
         ComponentEntry* entry = nullptr;
         for (auto& c : target->components)
@@ -372,7 +378,8 @@ bool ParsePrefabInstance(Session& s, const Json& j, Scope& scope, Node& n, const
         for (auto& [key, value] : o.items()) {
             if (key == "type" || key == "path") continue;
             if (key == "enabled") {
-                if (!value.is_boolean()) return s.Fail(scope.file, target->path, type + ".enabled: expected true or false");
+                if (!value.is_boolean())
+                    return s.Fail(scope.file, target->path, type + ".enabled: expected true or false");
                 entry->enabled = value.get<bool>();
                 continue;
             }
@@ -398,10 +405,12 @@ bool LoadFields(Session& s, Node& n, bool validating) {
         }
         for (auto& f : entry.fields) {
             const FieldInfo* info = entry.type->FindField(f.key);
-            if (!info) return s.Fail(f.scope->file, n.path, entry.type->name + "." + f.key + ": unknown field");
+            if (!info)
+                return s.Fail(f.scope->file, n.path, entry.type->name + "." + f.key + ": unknown field");
             NodeContext ctx(s, *f.scope, validating);
             info->load(target, f.value, ctx);
-            if (ctx.Failed()) return s.Fail(f.scope->file, n.path, entry.type->name + "." + f.key + ": " + ctx.error);
+            if (ctx.Failed())
+                return s.Fail(f.scope->file, n.path, entry.type->name + "." + f.key + ": " + ctx.error);
         }
     }
     for (auto& c : n.children)
@@ -488,7 +497,8 @@ bool SceneLoader::LoadScene(World& world, const std::string& path, std::string& 
     return LoadSceneJson(world, j, path, error);
 }
 
-bool SceneLoader::LoadSceneText(World& world, const std::string& text, const std::string& name, std::string& error) {
+bool SceneLoader::LoadSceneText(World& world, const std::string& text, const std::string& name,
+                                std::string& error) {
     Json j;
     if (!ParseJsonText(text, name, j, error)) return false;
     return LoadSceneJson(world, j, name, error);

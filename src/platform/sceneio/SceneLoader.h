@@ -25,11 +25,12 @@ class GameObject;
 //                  "add": [component, ...]}       extra components on the instance root
 // References: "#id" or "Path/From/File/Top"; inside a prefab they resolve inside that instance.
 class SceneLoader {
-public:
+  public:
     // Loads a scene file; its root objects are created and activated in file order.
     static bool LoadScene(World& world, const std::string& path, std::string& error);
     // Loads scene JSON given as text (tests); `name` stands for the file in messages.
-    static bool LoadSceneText(World& world, const std::string& text, const std::string& name, std::string& error);
+    static bool LoadSceneText(World& world, const std::string& text, const std::string& name,
+                              std::string& error);
     // The template for data/prefabs/NAME.json, loaded once per world; null and an error if bad.
     static GameObject* LoadPrefab(World& world, const std::string& name, std::string& error);
 };

@@ -20,8 +20,12 @@ Settings::Settings() {
     collisionMask.fill(0xffffffffu);
 }
 
-const Settings& Settings::Active() { return ActiveSettings(); }
-void Settings::SetActive(const Settings& s) { ActiveSettings() = s; }
+const Settings& Settings::Active() {
+    return ActiveSettings();
+}
+void Settings::SetActive(const Settings& s) {
+    ActiveSettings() = s;
+}
 
 int Settings::LayerIndex(const std::string& name) const {
     for (std::size_t i = 0; i < layers.size(); ++i)
@@ -72,8 +76,14 @@ std::optional<Settings> Settings::Load(const std::string& path, std::string& err
         return true;
     };
     for (auto& [key, value] : j.items()) {
-        static const char* known[] = {"scenes", "layers", "tags", "walkableLayers", "layersThatDoNotCollide",
-                                      "fixedDeltaTime", "maximumDeltaTime", "cameraBlendSeconds",
+        static const char* known[] = {"scenes",
+                                      "layers",
+                                      "tags",
+                                      "walkableLayers",
+                                      "layersThatDoNotCollide",
+                                      "fixedDeltaTime",
+                                      "maximumDeltaTime",
+                                      "cameraBlendSeconds",
                                       "referenceResolution"};
         bool ok = false;
         for (const char* k : known) ok = ok || key == k;
@@ -83,12 +93,14 @@ std::optional<Settings> Settings::Load(const std::string& path, std::string& err
     if (!strings("layers", s.layers)) return fail("layers", "expected a list of names");
     if (s.layers.size() > 32) return fail("layers", "at most 32 layers");
     if (!strings("tags", s.tags)) return fail("tags", "expected a list of names");
-    if (!strings("walkableLayers", s.walkableLayers)) return fail("walkableLayers", "expected a list of names");
+    if (!strings("walkableLayers", s.walkableLayers))
+        return fail("walkableLayers", "expected a list of names");
     for (auto& n : s.walkableLayers)
         if (s.LayerIndex(n) < 0) return fail("walkableLayers", "unknown layer \"" + n + "\"");
     if (j.contains("layersThatDoNotCollide")) {
         const auto& pairs = j["layersThatDoNotCollide"];
-        if (!pairs.is_array()) return fail("layersThatDoNotCollide", "expected a list of [layer, layer] pairs");
+        if (!pairs.is_array())
+            return fail("layersThatDoNotCollide", "expected a list of [layer, layer] pairs");
         for (auto& p : pairs) {
             if (!p.is_array() || p.size() != 2 || !p[0].is_string() || !p[1].is_string())
                 return fail("layersThatDoNotCollide", "expected a list of [layer, layer] pairs");
@@ -104,8 +116,10 @@ std::optional<Settings> Settings::Load(const std::string& path, std::string& err
         out = j[key].get<float>();
         return true;
     };
-    if (!number("fixedDeltaTime", s.fixedDeltaTime)) return fail("fixedDeltaTime", "expected a positive number");
-    if (!number("maximumDeltaTime", s.maximumDeltaTime)) return fail("maximumDeltaTime", "expected a positive number");
+    if (!number("fixedDeltaTime", s.fixedDeltaTime))
+        return fail("fixedDeltaTime", "expected a positive number");
+    if (!number("maximumDeltaTime", s.maximumDeltaTime))
+        return fail("maximumDeltaTime", "expected a positive number");
     if (!number("cameraBlendSeconds", s.cameraBlendSeconds))
         return fail("cameraBlendSeconds", "expected a positive number");
     if (j.contains("referenceResolution")) {

@@ -12,8 +12,8 @@ namespace ember {
 // The project settings of data/settings.json: the scene list, layers and which of them collide,
 // tags, walkable layers, clocks and camera blending.
 struct Settings {
-    std::vector<std::string> scenes;       // paths relative to data/
-    std::vector<std::string> layers;       // index = layer number, at most 32
+    std::vector<std::string> scenes;  // paths relative to data/
+    std::vector<std::string> layers;  // index = layer number, at most 32
     std::vector<std::string> tags;
     std::vector<std::string> walkableLayers;
     std::array<std::uint32_t, 32> collisionMask{};  // bit j of entry i: layers i and j interact

@@ -63,7 +63,7 @@ std::string OneLine(std::string text) {
 
 // Resets a statement when a call is done with it, whichever way the call leaves.
 class StatementUse {
-public:
+  public:
     explicit StatementUse(sqlite3_stmt* s) : stmt_(s) {}
     ~StatementUse() {
         if (!stmt_) return;
@@ -73,7 +73,7 @@ public:
     StatementUse(const StatementUse&) = delete;
     StatementUse& operator=(const StatementUse&) = delete;
 
-private:
+  private:
     sqlite3_stmt* stmt_;
 };
 

@@ -17,7 +17,7 @@ namespace ember {
 // The game reaches the store through Active(); the app installs the file store at start-up,
 // tests install an in-memory one.
 class PersistentStore {
-public:
+  public:
     // Opens (or creates) the store at `path`, creating missing directories. ":memory:" keeps
     // the entries in memory only.
     explicit PersistentStore(std::string path);
@@ -52,7 +52,7 @@ public:
     // in-memory store). Passing null goes back to the built-in store.
     static std::unique_ptr<PersistentStore> SetActive(std::unique_ptr<PersistentStore> store);
 
-private:
+  private:
     struct Db;
     std::unique_ptr<Db> db_;
     std::string path_;

@@ -27,10 +27,14 @@ float EvaluateEase(Ease ease, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     if (t >= 1.0f) return 1.0f;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::OutSine: return std::sin(t * math::kPi * 0.5f);
-        case Ease::OutQuad: return t * (2.0f - t);
-        case Ease::OutBounce: return OutBounce(t);
+        case Ease::Linear:
+            return t;
+        case Ease::OutSine:
+            return std::sin(t * math::kPi * 0.5f);
+        case Ease::OutQuad:
+            return t * (2.0f - t);
+        case Ease::OutBounce:
+            return OutBounce(t);
     }
     return t;
 }

@@ -37,11 +37,11 @@ struct Tween {
     std::uint8_t axis = 0;  // MoveAxis, LocalMoveAxis, ScaleAxis: 0 x, 1 y, 2 z
     bool live = false;
     bool realtime = false;
-    int count = 1;       // Jump: number of hops; PunchScale: vibrato
-    float power = 0;     // Jump: height; PunchScale: elasticity
-    float duration = 0;  // seconds
-    float delay = 0;     // seconds before the first step moves anything
-    float elapsed = 0;   // seconds on the tween's clock, delay included
+    int count = 1;              // Jump: number of hops; PunchScale: vibrato
+    float power = 0;            // Jump: height; PunchScale: elasticity
+    float duration = 0;         // seconds
+    float delay = 0;            // seconds before the first step moves anything
+    float elapsed = 0;          // seconds on the tween's clock, delay included
     Vec3 from{0.0f}, to{0.0f};  // one-axis kinds use x; PunchScale: start scale and strength
     Quat fromRotation{1, 0, 0, 0}, toRotation{1, 0, 0, 0};
     std::shared_ptr<const AnimationCurve> curve;  // replaces `ease` when set

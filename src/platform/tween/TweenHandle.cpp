@@ -27,12 +27,14 @@ TweenHandle TweenHandle::SetEase(const AnimationCurve& curve) const {
 }
 
 TweenHandle TweenHandle::OnComplete(std::function<void()> callback) const {
-    if (Tween* t = service_ ? service_->Live(slot_, generation_) : nullptr) t->onComplete = std::move(callback);
+    if (Tween* t = service_ ? service_->Live(slot_, generation_) : nullptr)
+        t->onComplete = std::move(callback);
     return *this;
 }
 
 TweenHandle TweenHandle::SetDelay(float seconds) const {
-    if (Tween* t = service_ ? service_->Live(slot_, generation_) : nullptr) t->delay = seconds > 0 ? seconds : 0;
+    if (Tween* t = service_ ? service_->Live(slot_, generation_) : nullptr)
+        t->delay = seconds > 0 ? seconds : 0;
     return *this;
 }
 
@@ -45,6 +47,8 @@ void TweenHandle::Kill(bool complete) const {
     if (service_) service_->KillHandle(slot_, generation_, complete);
 }
 
-bool TweenHandle::IsActive() const { return service_ && service_->Live(slot_, generation_) != nullptr; }
+bool TweenHandle::IsActive() const {
+    return service_ && service_->Live(slot_, generation_) != nullptr;
+}
 
 }  // namespace ember

@@ -14,7 +14,7 @@ class TweenService;
 // while its world lives. Setters return the handle for chaining:
 //   tweens.Move(obj, end, 0.5f).SetEase(Ease::OutSine).OnComplete([] { ... });
 class TweenHandle {
-public:
+  public:
     TweenHandle() = default;
 
     TweenHandle SetEase(Ease ease) const;
@@ -34,7 +34,7 @@ public:
     bool IsActive() const;
     explicit operator bool() const { return IsActive(); }
 
-private:
+  private:
     friend class TweenService;
     TweenHandle(TweenService* service, std::uint32_t slot, std::uint32_t generation)
         : service_(service), slot_(slot), generation_(generation) {}

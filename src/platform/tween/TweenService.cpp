@@ -9,8 +9,9 @@
 
 namespace ember {
 
-
-static float SafeDuration(float seconds) { return seconds > 0 ? seconds : 0; }
+static float SafeDuration(float seconds) {
+    return seconds > 0 ? seconds : 0;
+}
 
 TweenService::TweenService(World& world) : world_(world) {}
 
@@ -161,7 +162,8 @@ TweenHandle TweenService::LookAt(TweenTarget object, Vec3 worldPoint, float dura
     GameObject* go = TransformTarget(object);
     if (!go) return {};
     Vec3 direction = worldPoint - go->transform().position();
-    Quat end = math::Length(direction) > 1e-6f ? math::LookRotation(direction, up) : go->transform().rotation();
+    Quat end =
+        math::Length(direction) > 1e-6f ? math::LookRotation(direction, up) : go->transform().rotation();
     return Rotate(object, end, duration);
 }
 
@@ -196,7 +198,8 @@ TweenHandle TweenService::PunchScale(TweenTarget object, Vec3 strength, float du
     return HandleOf(slot);
 }
 
-TweenHandle TweenService::Custom(TweenTarget target, std::function<void(float)> applyProgress, float duration) {
+TweenHandle TweenService::Custom(TweenTarget target, std::function<void(float)> applyProgress,
+                                 float duration) {
     if (!LiveTarget(target) || !applyProgress) return {};
     auto [slot, t] = Start(target.id, TweenKind::Value, duration);
     t->apply = std::move(applyProgress);
@@ -213,15 +216,21 @@ void TweenService::Apply(Tween& t, Object& target, float e, bool done) {
     if (done) e = 1.0f;
     Transform& tr = static_cast<GameObject&>(target).transform();
     switch (t.kind) {
-        case TweenKind::Move: tr.SetPosition(TweenValue::Lerp(t.from, t.to, e)); break;
-        case TweenKind::LocalMove: tr.localPosition = TweenValue::Lerp(t.from, t.to, e); break;
+        case TweenKind::Move:
+            tr.SetPosition(TweenValue::Lerp(t.from, t.to, e));
+            break;
+        case TweenKind::LocalMove:
+            tr.localPosition = TweenValue::Lerp(t.from, t.to, e);
+            break;
         case TweenKind::MoveAxis: {
             Vec3 p = tr.position();
             p[t.axis] = TweenValue::Lerp(t.from.x, t.to.x, e);
             tr.SetPosition(p);
             break;
         }
-        case TweenKind::LocalMoveAxis: tr.localPosition[t.axis] = TweenValue::Lerp(t.from.x, t.to.x, e); break;
+        case TweenKind::LocalMoveAxis:
+            tr.localPosition[t.axis] = TweenValue::Lerp(t.from.x, t.to.x, e);
+            break;
         case TweenKind::Jump:
         case TweenKind::LocalJump: {
             Vec3 p = TweenValue::Lerp(t.from, t.to, e);
@@ -232,14 +241,23 @@ void TweenService::Apply(Tween& t, Object& target, float e, bool done) {
                 tr.localPosition = p;
             break;
         }
-        case TweenKind::Rotate: tr.SetRotation(TweenValue::Lerp(t.fromRotation, t.toRotation, e)); break;
-        case TweenKind::LocalRotate: tr.localRotation = TweenValue::Lerp(t.fromRotation, t.toRotation, e); break;
-        case TweenKind::Scale: tr.localScale = TweenValue::Lerp(t.from, t.to, e); break;
-        case TweenKind::ScaleAxis: tr.localScale[t.axis] = TweenValue::Lerp(t.from.x, t.to.x, e); break;
+        case TweenKind::Rotate:
+            tr.SetRotation(TweenValue::Lerp(t.fromRotation, t.toRotation, e));
+            break;
+        case TweenKind::LocalRotate:
+            tr.localRotation = TweenValue::Lerp(t.fromRotation, t.toRotation, e);
+            break;
+        case TweenKind::Scale:
+            tr.localScale = TweenValue::Lerp(t.from, t.to, e);
+            break;
+        case TweenKind::ScaleAxis:
+            tr.localScale[t.axis] = TweenValue::Lerp(t.from.x, t.to.x, e);
+            break;
         case TweenKind::PunchScale:
             tr.localScale = done ? t.from : t.from + t.to * TweenPath::Punch(e, t.count, t.power);
             break;
-        case TweenKind::Value: break;
+        case TweenKind::Value:
+            break;
     }
 }
 
@@ -368,8 +386,14 @@ void TweenService::Compact() {
 
 // --- free helpers --------------------------------------------------------------------------
 
-TweenService& Tweens() { return World::Current().tweens(); }
-bool IsTweening(TweenTarget target) { return Tweens().IsTweening(target); }
-int KillTweens(TweenTarget target, bool complete) { return Tweens().Kill(target, complete); }
+TweenService& Tweens() {
+    return World::Current().tweens();
+}
+bool IsTweening(TweenTarget target) {
+    return Tweens().IsTweening(target);
+}
+int KillTweens(TweenTarget target, bool complete) {
+    return Tweens().Kill(target, complete);
+}
 
 }  // namespace ember

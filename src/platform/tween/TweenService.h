@@ -29,7 +29,7 @@ class World;
 // that is not live is never started (its handle is inactive). Callbacks may start and kill
 // tweens freely; tweens started during a phase take their first step in the next one.
 class TweenService {
-public:
+  public:
     explicit TweenService(World& world);
     ~TweenService();
     TweenService(const TweenService&) = delete;
@@ -44,9 +44,15 @@ public:
     TweenHandle MoveX(TweenTarget o, float end, float duration) { return MoveAxis(o, 0, end, duration); }
     TweenHandle MoveY(TweenTarget o, float end, float duration) { return MoveAxis(o, 1, end, duration); }
     TweenHandle MoveZ(TweenTarget o, float end, float duration) { return MoveAxis(o, 2, end, duration); }
-    TweenHandle LocalMoveX(TweenTarget o, float end, float duration) { return LocalMoveAxis(o, 0, end, duration); }
-    TweenHandle LocalMoveY(TweenTarget o, float end, float duration) { return LocalMoveAxis(o, 1, end, duration); }
-    TweenHandle LocalMoveZ(TweenTarget o, float end, float duration) { return LocalMoveAxis(o, 2, end, duration); }
+    TweenHandle LocalMoveX(TweenTarget o, float end, float duration) {
+        return LocalMoveAxis(o, 0, end, duration);
+    }
+    TweenHandle LocalMoveY(TweenTarget o, float end, float duration) {
+        return LocalMoveAxis(o, 1, end, duration);
+    }
+    TweenHandle LocalMoveZ(TweenTarget o, float end, float duration) {
+        return LocalMoveAxis(o, 2, end, duration);
+    }
     // From the current position to `end` along `jumps` hops, each rising `power` above the
     // straight line (world up, or the parent's up for the local form).
     TweenHandle Jump(TweenTarget object, Vec3 end, float power, int jumps, float duration);
@@ -61,7 +67,9 @@ public:
     TweenHandle LookAt(TweenTarget object, Vec3 worldPoint, float duration, Vec3 up = math::Up);
 
     // --- local scale -----------------------------------------------------------------------
-    TweenHandle Scale(TweenTarget object, float end, float duration) { return Scale(object, Vec3(end), duration); }
+    TweenHandle Scale(TweenTarget object, float end, float duration) {
+        return Scale(object, Vec3(end), duration);
+    }
     TweenHandle Scale(TweenTarget object, Vec3 end, float duration);
     TweenHandle ScaleAxis(TweenTarget object, int axis, float end, float duration);
     TweenHandle ScaleX(TweenTarget o, float end, float duration) { return ScaleAxis(o, 0, end, duration); }
@@ -86,7 +94,9 @@ public:
         T start = static_cast<T>(getter());
         return Custom(
             target,
-            [start, end, set = std::forward<Setter>(setter)](float e) { set(TweenValue::Lerp(start, end, e)); },
+            [start, end, set = std::forward<Setter>(setter)](float e) {
+                set(TweenValue::Lerp(start, end, e));
+            },
             duration);
     }
 
@@ -102,7 +112,7 @@ public:
     // The tween phase of the frame.
     void Advance(float deltaTime, float unscaledDeltaTime);
 
-private:
+  private:
     friend class TweenHandle;
 
     Tween* Live(std::uint32_t slot, std::uint32_t generation);
@@ -124,13 +134,13 @@ private:
     void Compact();
 
     World& world_;
-    std::deque<Tween> slots_;           // stable addresses: a running callback's tween stays put
+    std::deque<Tween> slots_;  // stable addresses: a running callback's tween stays put
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> order_;  // live (and not yet compacted ended) slots, oldest first
     std::unordered_map<std::uint64_t, std::uint32_t> newestOnTarget_;  // head of each target's list
     std::size_t live_ = 0;
     std::size_t ended_ = 0;  // ended slots still in order_
-    int busy_ = 0;  // >0 while tween code that may be re-entered runs; ended slots wait
+    int busy_ = 0;           // >0 while tween code that may be re-entered runs; ended slots wait
 };
 
 // The current world's tween service, for game code: Tweens().Move(obj, end, 0.5f).

@@ -9,7 +9,9 @@ namespace ember {
 struct TweenValue {
     static float Lerp(float a, float b, float t) { return t == 1.0f ? b : a + (b - a) * t; }
     static Vec2 Lerp(Vec2 a, Vec2 b, float t) { return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t)}; }
-    static Vec3 Lerp(Vec3 a, Vec3 b, float t) { return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.z, b.z, t)}; }
+    static Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+        return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.z, b.z, t)};
+    }
     static Vec4 Lerp(Vec4 a, Vec4 b, float t) {
         return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.z, b.z, t), Lerp(a.w, b.w, t)};
     }

@@ -11,7 +11,7 @@ namespace ember {
 // joystick underneath.
 class Button : public Behaviour {
     EMBER_COMPONENT(Button)
-public:
+  public:
     bool interactable = true;
     EventList onPointerDown;
     EventList onPointerUp;
@@ -26,7 +26,7 @@ public:
 
     void OnDisable() override { pressed_ = false; }
 
-private:
+  private:
     bool pressed_ = false;
 };
 

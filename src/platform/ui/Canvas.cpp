@@ -45,7 +45,9 @@ Vec2 Canvas::Size(Vec2 window) const {
     return window / ScaleFactor(window);
 }
 
-void Canvas::OnEnable() { gameObject().world().System<UiSystem>().AddCanvas(*this); }
+void Canvas::OnEnable() {
+    gameObject().world().System<UiSystem>().AddCanvas(*this);
+}
 
 void Canvas::OnDisable() {
     if (auto* ui = gameObject().world().FindSystem<UiSystem>()) ui->RemoveCanvas(*this);

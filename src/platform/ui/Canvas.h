@@ -13,7 +13,7 @@ namespace ember {
 // an offset and turn to face the main camera (its plane parallel to the screen).
 class Canvas : public Behaviour {
     EMBER_COMPONENT(Canvas)
-public:
+  public:
     enum class RenderMode { ScreenSpace, WorldSpace };
 
     RenderMode renderMode = RenderMode::ScreenSpace;

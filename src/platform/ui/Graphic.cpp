@@ -3,6 +3,8 @@
 namespace ember {
 
 EMBER_DEFINE_TYPE(Graphic)
-void Graphic::Reflect(Reflector<Graphic>& r) { r.Field("color", &Graphic::color); }
+void Graphic::Reflect(Reflector<Graphic>& r) {
+    r.Field("color", &Graphic::color);
+}
 
 }  // namespace ember

@@ -9,7 +9,7 @@ namespace ember {
 // Colour tweens target the graphic.
 class Graphic : public Behaviour {
     EMBER_COMPONENT(Graphic)
-public:
+  public:
     Rgba8 color;
 };
 

@@ -14,7 +14,9 @@ void Image::Reflect(Reflector<Image>& r) {
         .Method("SetFillAmount", &Image::SetFillAmount);
 }
 
-float Image::FillAmount() const { return std::isnan(fillAmount) ? 0.0f : std::clamp(fillAmount, 0.0f, 1.0f); }
+float Image::FillAmount() const {
+    return std::isnan(fillAmount) ? 0.0f : std::clamp(fillAmount, 0.0f, 1.0f);
+}
 
 UiRect Image::FilledRect(const UiRect& full) const {
     UiRect r = full;

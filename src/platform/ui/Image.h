@@ -10,7 +10,7 @@ namespace ember {
 // horizontal fills from the left, vertical from the bottom, radial clockwise from the top.
 class Image : public Graphic {
     EMBER_COMPONENT(Image)
-public:
+  public:
     enum class FillMethod { Horizontal, Vertical, Radial };
 
     std::string sprite;  // a name the renderer knows; "" draws a plain rectangle

@@ -23,7 +23,9 @@ void Joystick::Reflect(Reflector<Joystick>& r) {
 
 namespace {
 
-float Sign(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
+float Sign(float v) {
+    return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f);
+}
 
 // Degrees between the input and straight up, 0..180.
 float AngleFromUp(Vec2 v) {
@@ -55,7 +57,8 @@ Vec2 Joystick::Direction() const {
 }
 
 void Joystick::SetKeyboardAxes(float horizontal, float vertical) {
-    keys_ = Shape(Vec2(std::fmax(-1.0f, std::fmin(1.0f, horizontal)), std::fmax(-1.0f, std::fmin(1.0f, vertical))));
+    keys_ = Shape(
+        Vec2(std::fmax(-1.0f, std::fmin(1.0f, horizontal)), std::fmax(-1.0f, std::fmin(1.0f, vertical))));
 }
 
 void Joystick::Press(Vec2 canvasPoint) {
@@ -97,7 +100,9 @@ void Joystick::Start() {
     if (GameObject* bg = background.Get(); bg && hideWhenReleased && !held_) bg->SetActive(false);
 }
 
-void Joystick::OnEnable() { gameObject().world().System<UiSystem>().AddJoystick(*this); }
+void Joystick::OnEnable() {
+    gameObject().world().System<UiSystem>().AddJoystick(*this);
+}
 
 void Joystick::OnDisable() {
     // Only the input is let go here: the visuals may be in the middle of being switched off.

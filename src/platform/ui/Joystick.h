@@ -18,7 +18,7 @@ namespace ember {
 // Keyboard axes (arrows, WASD) feed the same input while no thumb holds the stick.
 class Joystick : public Behaviour {
     EMBER_COMPONENT(Joystick)
-public:
+  public:
     float handleRange = 150;
     float deadZone = 0;
     bool snapX = false;
@@ -44,7 +44,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     Vec2 Shape(Vec2 raw) const;  // clamp to length 1 and apply the dead zone
     void PlaceVisuals();
 

@@ -14,7 +14,7 @@ namespace ember {
 // the pivot, and the roll (z angle) turns what is drawn, as tweens and animations expect.
 class RectTransform : public Component {
     EMBER_COMPONENT(RectTransform)
-public:
+  public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -22,7 +22,7 @@ public:
     Vec2 sizeDelta{100.0f, 100.0f};
 
     // Shorthands for building layouts in code.
-    void Pin(Vec2 anchor, Vec2 position, Vec2 size);  // anchors and pivot at `anchor`
+    void Pin(Vec2 anchor, Vec2 position, Vec2 size);                       // anchors and pivot at `anchor`
     void Stretch(Vec2 insetMin = Vec2(0.0f), Vec2 insetMax = Vec2(0.0f));  // fill the parent, less insets
 };
 

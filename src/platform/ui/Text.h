@@ -8,11 +8,17 @@ namespace ember {
 // A label: one string in one size and colour, placed in its element's rectangle.
 class Text : public Graphic {
     EMBER_COMPONENT(Text)
-public:
+  public:
     enum class Alignment {
-        UpperLeft, UpperCenter, UpperRight,
-        MiddleLeft, MiddleCenter, MiddleRight,
-        LowerLeft, LowerCenter, LowerRight,
+        UpperLeft,
+        UpperCenter,
+        UpperRight,
+        MiddleLeft,
+        MiddleCenter,
+        MiddleRight,
+        LowerLeft,
+        LowerCenter,
+        LowerRight,
     };
 
     std::string text;
@@ -28,7 +34,11 @@ public:
 }  // namespace ember
 
 EMBER_ENUM(ember::Text::Alignment, {"UpperLeft", ember::Text::Alignment::UpperLeft},
-           {"UpperCenter", ember::Text::Alignment::UpperCenter}, {"UpperRight", ember::Text::Alignment::UpperRight},
-           {"MiddleLeft", ember::Text::Alignment::MiddleLeft}, {"MiddleCenter", ember::Text::Alignment::MiddleCenter},
-           {"MiddleRight", ember::Text::Alignment::MiddleRight}, {"LowerLeft", ember::Text::Alignment::LowerLeft},
-           {"LowerCenter", ember::Text::Alignment::LowerCenter}, {"LowerRight", ember::Text::Alignment::LowerRight})
+           {"UpperCenter", ember::Text::Alignment::UpperCenter},
+           {"UpperRight", ember::Text::Alignment::UpperRight},
+           {"MiddleLeft", ember::Text::Alignment::MiddleLeft},
+           {"MiddleCenter", ember::Text::Alignment::MiddleCenter},
+           {"MiddleRight", ember::Text::Alignment::MiddleRight},
+           {"LowerLeft", ember::Text::Alignment::LowerLeft},
+           {"LowerCenter", ember::Text::Alignment::LowerCenter},
+           {"LowerRight", ember::Text::Alignment::LowerRight})

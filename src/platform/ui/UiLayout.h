@@ -10,7 +10,7 @@ class GameObject;
 // The layout rules: how a canvas's rectangle and its elements' rect transforms become
 // rectangles in canvas units. An element without a RectTransform fills its parent.
 class UiLayout {
-public:
+  public:
     // The outermost canvas above (or on) the object; null when it is not part of a UI.
     static Canvas* CanvasOf(const GameObject& object);
     // A canvas of `canvasSize` units: screen canvases span [0, size]; world canvases are

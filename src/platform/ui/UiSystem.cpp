@@ -76,8 +76,9 @@ void UiSystem::ForEachInDrawOrder(const Visitor& visit) const {
         VisitBackToFront(*c, c->gameObject(), UiLayout::Root(*c, c->Size(window_)), visit);
 }
 
-bool UiSystem::VisitFrontToBack(const Canvas& canvas, const GameObject& object, const UiPlacement& placement,
-                                const std::function<bool(const GameObject&, const UiPlacement&)>& stop) const {
+bool UiSystem::VisitFrontToBack(
+    const Canvas& canvas, const GameObject& object, const UiPlacement& placement,
+    const std::function<bool(const GameObject&, const UiPlacement&)>& stop) const {
     const auto& children = object.transform().Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         GameObject* child = *it;
@@ -108,8 +109,12 @@ T* UiSystem::TopMostAt(Vec2 windowPixel) const {
     return nullptr;
 }
 
-Button* UiSystem::ButtonAt(Vec2 windowPixel) const { return TopMostAt<Button>(windowPixel); }
-Joystick* UiSystem::JoystickAt(Vec2 windowPixel) const { return TopMostAt<Joystick>(windowPixel); }
+Button* UiSystem::ButtonAt(Vec2 windowPixel) const {
+    return TopMostAt<Button>(windowPixel);
+}
+Joystick* UiSystem::JoystickAt(Vec2 windowPixel) const {
+    return TopMostAt<Joystick>(windowPixel);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Input
@@ -133,7 +138,8 @@ void UiSystem::PointerMove(int pointer, Vec2 windowPixel) {
     if (it == held_.end()) return;
     Joystick* stick = it->second.joystick.Get();
     if (!stick || !stick->isActiveAndEnabled()) return;
-    if (Canvas* canvas = UiLayout::CanvasOf(stick->gameObject())) stick->Drag(WindowToCanvas(*canvas, windowPixel));
+    if (Canvas* canvas = UiLayout::CanvasOf(stick->gameObject()))
+        stick->Drag(WindowToCanvas(*canvas, windowPixel));
 }
 
 void UiSystem::PointerUp(int pointer, Vec2 windowPixel) {
@@ -166,13 +172,15 @@ void UiSystem::SetKeyboardAxes(float horizontal, float vertical) {
 // ---------------------------------------------------------------------------------------------
 
 void UiSystem::AddCanvas(Canvas& canvas) {
-    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
+    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end())
+        canvases_.push_back(&canvas);
 }
 void UiSystem::RemoveCanvas(Canvas& canvas) {
     canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), &canvas), canvases_.end());
 }
 void UiSystem::AddJoystick(Joystick& joystick) {
-    if (std::find(joysticks_.begin(), joysticks_.end(), &joystick) == joysticks_.end()) joysticks_.push_back(&joystick);
+    if (std::find(joysticks_.begin(), joysticks_.end(), &joystick) == joysticks_.end())
+        joysticks_.push_back(&joystick);
 }
 void UiSystem::RemoveJoystick(Joystick& joystick) {
     joysticks_.erase(std::remove(joysticks_.begin(), joysticks_.end(), &joystick), joysticks_.end());
@@ -182,7 +190,8 @@ void UiSystem::CameraStep(float) {
     for (Canvas* c : canvases_) {
         if (c->renderMode != Canvas::RenderMode::WorldSpace) continue;
         Transform& t = c->transform();
-        if (GameObject* target = c->follow.Get()) t.SetPosition(target->transform().position() + c->followOffset);
+        if (GameObject* target = c->follow.Get())
+            t.SetPosition(target->transform().position() + c->followOffset);
         if (c->faceCamera) t.SetRotation(MainCamera::rotation());
     }
 }

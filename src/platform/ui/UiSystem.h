@@ -25,7 +25,7 @@ class World;
 // top-most joystick whose rectangle holds it. It keeps that target until it goes up: a press
 // that starts on a button never moves the joystick. Screen canvases only take pointers.
 class UiSystem : public WorldSystem {
-public:
+  public:
     explicit UiSystem(World& world);
 
     void SetWindowSize(Vec2 pixels);
@@ -61,7 +61,7 @@ public:
 
     void CameraStep(float deltaTime) override;
 
-private:
+  private:
     struct Held {
         Ref<Button> button;
         Ref<Joystick> joystick;

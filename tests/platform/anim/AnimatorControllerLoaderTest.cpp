@@ -19,9 +19,12 @@ TEST(AnimatorControllerFiles, FaultsNameTheFileAndTheField) {
         {R"({})", "sets/a.json: states: missing (a controller needs at least one state)"},
         {R"({"states": []})", "sets/a.json: states: expected a list of at least one state"},
         {R"({"states": [{"name": "Idle", "lop": false}]})", "sets/a.json: states[0].lop: unknown field"},
-        {R"({"states": [{"name": "Idle"}, {"name": "Idle"}]})", "sets/a.json: states[1].name: state \"Idle\" declared twice"},
-        {R"({"states": [{"name": "Idle", "clip": "idle"}]})", "sets/a.json: states[0].clip: unknown clip \"idle\""},
-        {R"({"states": [{"name": "Idle", "speed": -1}]})", "sets/a.json: states[0].speed: must not be negative"},
+        {R"({"states": [{"name": "Idle"}, {"name": "Idle"}]})",
+         "sets/a.json: states[1].name: state \"Idle\" declared twice"},
+        {R"({"states": [{"name": "Idle", "clip": "idle"}]})",
+         "sets/a.json: states[0].clip: unknown clip \"idle\""},
+        {R"({"states": [{"name": "Idle", "speed": -1}]})",
+         "sets/a.json: states[0].speed: must not be negative"},
         {R"({"entry": "Run", "states": [{"name": "Idle"}]})", "sets/a.json: entry: unknown state \"Run\""},
         {R"({"parameters": [{"name": "speed", "type": "double"}], "states": [{"name": "Idle"}]})",
          "sets/a.json: parameters[0].type: unknown type \"double\" (one of: float, int, bool, trigger)"},
@@ -32,7 +35,8 @@ TEST(AnimatorControllerFiles, FaultsNameTheFileAndTheField) {
          "sets/a.json: clips.walk.tracks[0].keys[1]: times must increase"},
         {R"({"clips": {"walk": {"tracks": [{"path": "Leg", "property": "colour", "keys": [[0, [0, 0, 0]]]}]}},
             "states": [{"name": "Idle"}]})",
-         "sets/a.json: clips.walk.tracks[0].property: unknown property \"colour\" (one of: position, rotation, scale)"},
+         "sets/a.json: clips.walk.tracks[0].property: unknown property \"colour\" (one of: position, "
+         "rotation, scale)"},
         {R"({"clips": {"walk": {"tracks": [{"property": "scale", "keys": [[0, [1, 1]]]}]}}, "states": [{"name": "Idle"}]})",
          "sets/a.json: clips.walk.tracks[0].keys[0]: expected [time, [x, y, z]]"},
         {R"({"clips": {"walk": {"length": 0.5, "events": [{"time": 0.75, "method": "Step"}]}}, "states": [{"name": "Idle"}]})",
@@ -45,7 +49,8 @@ TEST(AnimatorControllerFiles, FaultsNameTheFileAndTheField) {
          "sets/a.json: transitions[0]: needs conditions or an exit time"},
         {R"({"parameters": [{"name": "Walking", "type": "bool"}], "states": [{"name": "Idle"}],
              "transitions": [{"from": "*", "to": "Idle", "conditions": [{"parameter": "Walking", "mode": "greater", "threshold": 0}]}]})",
-         "sets/a.json: transitions[0].conditions[0].mode: mode \"greater\" does not apply to the bool \"Walking\""},
+         "sets/a.json: transitions[0].conditions[0].mode: mode \"greater\" does not apply to the bool "
+         "\"Walking\""},
         {R"({"parameters": [{"name": "speed", "type": "float"}], "states": [{"name": "Idle"}],
              "transitions": [{"from": "*", "to": "Idle", "conditions": [{"parameter": "speed", "mode": "above", "threshold": 0}]}]})",
          "sets/a.json: transitions[0].conditions[0].mode: unknown mode \"above\""},
@@ -67,7 +72,8 @@ TEST(AnimatorControllerFiles, UnreadableAndMalformedFilesSayWhich) {
     std::string error;
     EXPECT_EQ(AnimatorControllerLoader::LoadFile("/nonexistent/hunter.json", error), nullptr);
     EXPECT_EQ(error, "/nonexistent/hunter.json: cannot be read");
-    const std::string self = std::string(EMBER_SOURCE_DIR) + "/tests/platform/anim/AnimatorControllerLoaderTest.cpp";
+    const std::string self =
+        std::string(EMBER_SOURCE_DIR) + "/tests/platform/anim/AnimatorControllerLoaderTest.cpp";
     EXPECT_EQ(AnimatorControllerLoader::LoadFile(self, error), nullptr);
     EXPECT_EQ(error, self + ": not valid JSON");
 }
@@ -82,7 +88,8 @@ TEST(AnimatorControllerFiles, DefaultsAndSharedBindings) {
         "states": [{"name": "A", "clip": "a"}, {"name": "B", "clip": "b"}],
         "transitions": [{"from": "A", "to": "B", "conditions": [{"parameter": "Go"}]},
                         {"from": "B", "to": "A", "exitTime": 0.5, "hasExitTime": false, "conditions": [{"parameter": "Go"}]}]
-    })"), "x.json", error);
+    })"),
+                                             "x.json", error);
     ASSERT_NE(c, nullptr) << error;
     EXPECT_EQ(c->entryState, 0);
     EXPECT_FLOAT_EQ(c->clips[0].length, 0.5f) << "a clip lasts until its last key";

@@ -26,7 +26,7 @@ inline std::vector<AnimCall>& AnimCalls() {
 // Receives the walker's footfall and sit events.
 class AnimStepListener : public Behaviour {
     EMBER_COMPONENT(AnimStepListener)
-public:
+  public:
     std::string label = "listener";
     void Step(int foot) { AnimCalls().push_back({label, "Step " + std::to_string(foot), Time::time()}); }
     void SatDown() { AnimCalls().push_back({label, "SatDown", Time::time()}); }
@@ -41,11 +41,15 @@ void AnimStepListener::Reflect(Reflector<AnimStepListener>& r) {
 // A second receiver of Step only, with a float argument.
 class AnimStepEcho : public Behaviour {
     EMBER_COMPONENT(AnimStepEcho)
-public:
-    void Step(float foot) { AnimCalls().push_back({"echo", "Step " + std::to_string(int(foot)), Time::time()}); }
+  public:
+    void Step(float foot) {
+        AnimCalls().push_back({"echo", "Step " + std::to_string(int(foot)), Time::time()});
+    }
 };
 EMBER_DEFINE_TYPE(AnimStepEcho)
-void AnimStepEcho::Reflect(Reflector<AnimStepEcho>& r) { r.Method("Step", &AnimStepEcho::Step); }
+void AnimStepEcho::Reflect(Reflector<AnimStepEcho>& r) {
+    r.Method("Step", &AnimStepEcho::Step);
+}
 
 // Reflects nothing: animation events pass it by.
 class AnimBystander : public Behaviour {
@@ -57,14 +61,16 @@ void AnimBystander::Reflect(Reflector<AnimBystander>&) {}
 // Destroys its own object from the first footfall, as a clip ending in a removal would.
 class AnimSelfDestroyer : public Behaviour {
     EMBER_COMPONENT(AnimSelfDestroyer)
-public:
+  public:
     void Step(int foot) {
         AnimCalls().push_back({"destroyer", "Step " + std::to_string(foot), Time::time()});
         Destroy(&gameObject());
     }
 };
 EMBER_DEFINE_TYPE(AnimSelfDestroyer)
-void AnimSelfDestroyer::Reflect(Reflector<AnimSelfDestroyer>& r) { r.Method("Step", &AnimSelfDestroyer::Step); }
+void AnimSelfDestroyer::Reflect(Reflector<AnimSelfDestroyer>& r) {
+    r.Method("Step", &AnimSelfDestroyer::Step);
+}
 
 }  // namespace ember::test
 
@@ -74,7 +80,8 @@ using namespace ember::test;
 namespace {
 
 const std::string kWalker = std::string(EMBER_SOURCE_DIR) + "/tests/fixtures/animators/test_walker.json";
-const std::string kCarrying = std::string(EMBER_SOURCE_DIR) + "/tests/fixtures/animators/test_walker_carrying.json";
+const std::string kCarrying =
+    std::string(EMBER_SOURCE_DIR) + "/tests/fixtures/animators/test_walker_carrying.json";
 constexpr double kDt = 1.0 / 60.0;
 
 struct AnimatorFixture : ::testing::Test {
@@ -131,13 +138,14 @@ TEST_F(AnimatorEvents, LoopingClipFiresBothEventsAtTheirTimesEveryLoop) {
 TEST_F(AnimatorEvents, OneLongStepFiresEveryEventItCrossesInOrder) {
     walker->AddComponent<AnimStepListener>();
     animator->Advance(2.5f);
-    EXPECT_EQ(Calls("listener"), (std::vector<std::string>{"Step 1", "Step 2", "Step 1", "Step 2", "Step 1"}));
+    EXPECT_EQ(Calls("listener"),
+              (std::vector<std::string>{"Step 1", "Step 2", "Step 1", "Step 2", "Step 1"}));
 }
 
 TEST_F(AnimatorEvents, EventsReachEveryBehaviourThatHasTheMethodAndOnlyThose) {
     walker->AddComponent<AnimBystander>();
     walker->AddComponent<AnimStepListener>()->label = "first";
-    walker->AddComponent<AnimStepEcho>();                     // takes the argument as a float
+    walker->AddComponent<AnimStepEcho>();  // takes the argument as a float
     walker->AddComponent<AnimStepListener>()->label = "second";
     body->gameObject().AddComponent<AnimStepListener>()->label = "child";  // not the animator's object
     animator->Advance(0.3f);
@@ -275,7 +283,8 @@ TEST_F(AnimatorSwap, SwappingMidWalkKeepsWalkingInTheNewSet) {
     ASSERT_TRUE(animator->SetController(kCarrying));
     EXPECT_EQ(animator->controllerName(), kCarrying);
     EXPECT_EQ(animator->CurrentStateName(), "Walk") << "the same-named state, without a detour through entry";
-    EXPECT_NEAR(std::fmod(animator->NormalizedTime(), 1.0f), phase, 1e-5f) << "at the same point of its cycle";
+    EXPECT_NEAR(std::fmod(animator->NormalizedTime(), 1.0f), phase, 1e-5f)
+        << "at the same point of its cycle";
     EXPECT_TRUE(animator->GetBool("Walking")) << "a parameter both sets share keeps its value";
     EXPECT_EQ(animator->GetInteger("speed"), 0) << "same name, other type: starts at its default";
 
@@ -283,7 +292,8 @@ TEST_F(AnimatorSwap, SwappingMidWalkKeepsWalkingInTheNewSet) {
     EXPECT_EQ(animator->CurrentStateName(), "Walk");
     EXPECT_LE(std::fabs(LegPitch()), 10.01f) << "the carrying walk's smaller stride";
     EXPECT_NEAR(math::ToEuler(arms->localRotation).x, 280, 1e-2f) << "arms held out (-80 degrees)";
-    EXPECT_NEAR(body->localPosition.y, 0, 1e-6f) << "idle's bob belongs to the old set: the body is back at rest";
+    EXPECT_NEAR(body->localPosition.y, 0, 1e-6f)
+        << "idle's bob belongs to the old set: the body is back at rest";
 
     // Back to the first set: the arms are no longer animated and return to their rest pose.
     ASSERT_TRUE(animator->SetController(kWalker));

@@ -15,25 +15,26 @@ TEST(CameraMatrices, WorldAxesMapOntoScreenWithoutMirroring) {
         bool inFront;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {0, 0, 10}, 0, 0, true},
-        {{0, 0, 0}, {3, 0, 10}, 1, 0, true},
-        {{0, 0, 0}, {0, 3, 10}, 0, -1, true},
-        {{0, 0, 0}, {0, 0, -10}, 0, 0, false},
-        {{0, 90, 0}, {10, 0, 0}, 0, 0, true},   // turned right: +x is ahead ...
-        {{0, 90, 0}, {10, 0, -3}, 1, 0, true},  // ... and -z is on its right
-        {{90, 0, 0}, {0, -10, 0}, 0, 0, true},  // looking down
-        {{90, 0, 0}, {0, -10, 3}, 0, -1, true}, // forward shows at the top of the screen
+        {{0, 0, 0}, {0, 0, 10}, 0, 0, true},    {{0, 0, 0}, {3, 0, 10}, 1, 0, true},
+        {{0, 0, 0}, {0, 3, 10}, 0, -1, true},   {{0, 0, 0}, {0, 0, -10}, 0, 0, false},
+        {{0, 90, 0}, {10, 0, 0}, 0, 0, true},    // turned right: +x is ahead ...
+        {{0, 90, 0}, {10, 0, -3}, 1, 0, true},   // ... and -z is on its right
+        {{90, 0, 0}, {0, -10, 0}, 0, 0, true},   // looking down
+        {{90, 0, 0}, {0, -10, 3}, 0, -1, true},  // forward shows at the top of the screen
     };
     for (const Case& c : cases) {
         RenderFrame::Camera cam;
         cam.rotation = math::FromEuler(c.euler);
         CameraMatrices m(cam, 800, 600);
         Vec3 s = m.WorldToScreen(c.point);
-        SCOPED_TRACE(testing::Message() << "euler " << c.euler.x << "," << c.euler.y << " point " << c.point.x << ","
-                                        << c.point.y << "," << c.point.z << " -> " << s.x << "," << s.y << "," << s.z);
+        SCOPED_TRACE(testing::Message()
+                     << "euler " << c.euler.x << "," << c.euler.y << " point " << c.point.x << ","
+                     << c.point.y << "," << c.point.z << " -> " << s.x << "," << s.y << "," << s.z);
         EXPECT_EQ(s.z > cam.nearClip, c.inFront);
         if (!c.inFront) continue;
-        auto side = [](float v, float centre) { return std::fabs(v - centre) < 0.5f ? 0.0f : (v > centre ? 1.0f : -1.0f); };
+        auto side = [](float v, float centre) {
+            return std::fabs(v - centre) < 0.5f ? 0.0f : (v > centre ? 1.0f : -1.0f);
+        };
         EXPECT_EQ(side(s.x, 400), c.x);
         EXPECT_EQ(side(s.y, 300), c.y);
         EXPECT_NEAR(s.z, 10.0f, 1e-3f);
@@ -67,8 +68,9 @@ TEST(ShadowProjection, CoversTheShadowedViewAndSnapsToTexels) {
         ShadowProjection s(m, cam.nearClip, 40.0f, sun, 2048);
         for (float d : {1.0f, 20.0f, 39.0f}) {
             for (Vec2 ndc : {Vec2(-1, -1), Vec2(1, 1), Vec2(-1, 1), Vec2(0, 0)}) {
-                Vec3 p = cam.position + d * (m.Forward() + m.Right() * ndc.x * m.Aspect() * std::tan(0.5236f) +
-                                             m.Up() * ndc.y * std::tan(0.5236f));
+                Vec3 p =
+                    cam.position + d * (m.Forward() + m.Right() * ndc.x * m.Aspect() * std::tan(0.5236f) +
+                                        m.Up() * ndc.y * std::tan(0.5236f));
                 Vec4 c = s.ViewProjection() * Vec4(p, 1);
                 EXPECT_LE(std::fabs(c.x / c.w), 1.0f);
                 EXPECT_LE(std::fabs(c.y / c.w), 1.0f);

@@ -22,7 +22,9 @@ struct BatcherFixture : testing::Test {
     }
 };
 
-Mat4 At(float x) { return glm::translate(Mat4(1.0f), Vec3(x, 0, 5)); }
+Mat4 At(float x) {
+    return glm::translate(Mat4(1.0f), Vec3(x, 0, 5));
+}
 
 // Bounds of the vertices' 2D positions.
 void Bounds(const std::vector<UiVertex>& v, Vec2& lo, Vec2& hi) {
@@ -72,8 +74,12 @@ TEST_F(BatcherFixture, ShapesBatchByMeshWithCastersFirst) {
 }
 
 TEST_F(BatcherFixture, ParticlesSortFarToNearAndDropTheUnseen) {
-    frame.particles = {{{0, 0, 5}, 1, {}}, {{0, 0, 20}, 1, {}}, {{0, 0, -3}, 1, {}}, {{0, 0, 9}, 0, {}},
-                       {{0, 0, 12}, 1, {255, 255, 255, 0}}, {{1, 0, 10}, 1, {}}};
+    frame.particles = {{{0, 0, 5}, 1, {}},
+                       {{0, 0, 20}, 1, {}},
+                       {{0, 0, -3}, 1, {}},
+                       {{0, 0, 9}, 0, {}},
+                       {{0, 0, 12}, 1, {255, 255, 255, 0}},
+                       {{1, 0, 10}, 1, {}}};
     Build();
     ASSERT_EQ(out.particles.size(), 3u);
     EXPECT_EQ(out.particles[0].position.z, 20);
@@ -164,9 +170,10 @@ TEST_F(BatcherFixture, TextFollowsPivotAndAlignment) {
             secondLineLeft = std::min(secondLineLeft, out.screenUi[i].position.x);
             secondLineRight = std::max(secondLineRight, out.screenUi[i].position.x);
         }
-        float expected = c.align == RenderFrame::Align::Left    ? secondLineLeft - lo.x
-                         : c.align == RenderFrame::Align::Right ? secondLineRight - hi.x
-                                                                : (secondLineLeft + secondLineRight - lo.x - hi.x) * 0.5f;
+        float expected = c.align == RenderFrame::Align::Left ? secondLineLeft - lo.x
+                         : c.align == RenderFrame::Align::Right
+                             ? secondLineRight - hi.x
+                             : (secondLineLeft + secondLineRight - lo.x - hi.x) * 0.5f;
         EXPECT_NEAR(expected, 0.0f, 3.0f) << "second line against the block";
     }
 }
@@ -185,7 +192,8 @@ TEST_F(BatcherFixture, WorldUiFacesTheCameraAndHidesBehindIt) {
     frame.AddWorldText(t);
     Build();
     ASSERT_EQ(out.worldUi.size(), 6u);
-    for (const auto& v : out.worldUi) EXPECT_NEAR(v.position.x, 10.0f, 1e-4f) << "in the plane facing the camera";
+    for (const auto& v : out.worldUi)
+        EXPECT_NEAR(v.position.x, 10.0f, 1e-4f) << "in the plane facing the camera";
     float loZ = 1e9f, hiZ = -1e9f, loY = 1e9f, hiY = -1e9f;
     for (const auto& v : out.worldUi) {
         loZ = std::min(loZ, v.position.z), hiZ = std::max(hiZ, v.position.z);
@@ -236,10 +244,12 @@ TEST(TextLayout, DecodesUtf8AndReplacesMalformedBytes) {
     };
     const Case cases[] = {
         {"A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8D\x96", {U'A', 0xE9, 0x20AC, 0x1F356}},
-        {"\xC3", {0xFFFD}},             // cut short
-        {"\xC0\xAF", {0xFFFD}},         // overlong
-        {"\xED\xA0\x80", {0xFFFD}},     // a lone surrogate
-        {"\xFF" "b", {0xFFFD, U'b'}},
+        {"\xC3", {0xFFFD}},          // cut short
+        {"\xC0\xAF", {0xFFFD}},      // overlong
+        {"\xED\xA0\x80", {0xFFFD}},  // a lone surrogate
+        {"\xFF"
+         "b",
+         {0xFFFD, U'b'}},
     };
     for (const Case& c : cases) {
         std::vector<char32_t> got;
@@ -261,7 +271,8 @@ TEST_F(BatcherFixture, DebugShapesOutlineWhereTheyStand) {
             EXPECT_NEAR(std::fabs(p.z), 1.0f, 1e-4f);
         }
         float length = glm::length(l.to - l.from);
-        EXPECT_TRUE(std::fabs(length - 2) < 1e-4f || std::fabs(length - 4) < 1e-4f || std::fabs(length - 6) < 1e-4f);
+        EXPECT_TRUE(std::fabs(length - 2) < 1e-4f || std::fabs(length - 4) < 1e-4f ||
+                    std::fabs(length - 6) < 1e-4f);
     }
     frame.lines.clear();
     DebugShapes::Capsule(frame, {0, 0, 0}, {0, 3, 0}, 0.5f, {});

@@ -31,8 +31,8 @@ TEST_F(PointerFixture, TouchesGetSmallReusedIdsAndWindowPixels) {
 }
 
 TEST_F(PointerFixture, MovesAndUpsNeedTheirDown) {
-    tracker.MouseMove({10, 10}, events);               // hovering: nothing
-    tracker.TouchMove(5, {0.5f, 0.5f}, events);        // a finger never put down
+    tracker.MouseMove({10, 10}, events);         // hovering: nothing
+    tracker.TouchMove(5, {0.5f, 0.5f}, events);  // a finger never put down
     tracker.TouchUp(5, {0.5f, 0.5f}, events);
     tracker.MouseUp({10, 10}, events);
     EXPECT_TRUE(events.empty());

@@ -10,7 +10,9 @@ using namespace ember;
 
 namespace {
 using Key = std::tuple<float, float, float>;
-Key K(Vec3 v) { return {v.x, v.y, v.z}; }
+Key K(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
 }  // namespace
 
 // Every shape is watertight (each directed edge meets its reverse exactly once), faces point out
@@ -28,7 +30,10 @@ TEST(PrimitiveMeshBuilder, ShapesAreClosedOutwardFacingAndSizedAsDocumented) {
     const Case cases[] = {
         {PrimitiveMesh::Cube, {0.5f, 0.5f, 0.5f}, true, [](Vec3 n, Vec3) { return n.y > 0.99f; }},
         {PrimitiveMesh::Sphere, {0.5f, 0.5f, 0.5f}, true, none},
-        {PrimitiveMesh::Cylinder, {0.5f, 1.0f, 0.5f}, true, [](Vec3 n, Vec3) { return std::fabs(n.y) > 0.99f; }},
+        {PrimitiveMesh::Cylinder,
+         {0.5f, 1.0f, 0.5f},
+         true,
+         [](Vec3 n, Vec3) { return std::fabs(n.y) > 0.99f; }},
         {PrimitiveMesh::Capsule, {0.5f, 1.0f, 0.5f}, true, [](Vec3, Vec3 c) { return c.y > 0; }},
         {PrimitiveMesh::Cone, {0.5f, 0.5f, 0.5f}, true, [](Vec3 n, Vec3) { return n.y < -0.99f; }},
         {PrimitiveMesh::Plane, {5.0f, 0.0f, 5.0f}, false, none},

@@ -21,7 +21,8 @@ struct RenderScene : testing::Test {
 
     void SetUp() override { RegisterRenderTypes(); }
     void Build() { world.System<RenderSystem>().BuildFrame(frame, 540, 960); }
-    MeshRenderer* Shape(const std::string& name, PrimitiveMesh mesh, Rgba8 colour, Transform* parent = nullptr) {
+    MeshRenderer* Shape(const std::string& name, PrimitiveMesh mesh, Rgba8 colour,
+                        Transform* parent = nullptr) {
         GameObject* o = world.CreateObject(name, parent);
         auto* r = o->AddComponent<MeshRenderer>();
         r->mesh = mesh;
@@ -74,7 +75,12 @@ TEST_F(RenderScene, RenderersShowWhileLiveAtTheirWorldPose) {
         {"enabled again", [&] { r->SetEnabled(true); }, 1},
         {"parent inactive", [&] { parent->SetActive(false); }, 0},
         {"parent active", [&] { parent->SetActive(true); }, 1},
-        {"destroyed", [&] { world.Destroy(parent); world.Step(1.0 / 60); }, 0},
+        {"destroyed",
+         [&] {
+             world.Destroy(parent);
+             world.Step(1.0 / 60);
+         },
+         0},
     };
     for (const Step& s : steps) {
         s.act();
@@ -104,7 +110,9 @@ TEST_F(RenderScene, SceneDataSetsMeshAndMaterialsAndClonesCopyThem) {
     ASSERT_TRUE(SceneLoader::LoadSceneText(world, R"({"objects": [
         {"name": "Patty", "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "castShadows": false,
             "materials": [{"name": "Raw", "colour": "#d06a5a"}, {"name": "Bun", "colour": [240, 200, 120, 255]}]}]}
-    ]})", "scene.json", error)) << error;
+    ]})",
+                                           "scene.json", error))
+        << error;
     auto* r = world.Find("Patty")->GetComponent<MeshRenderer>();
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->mesh, PrimitiveMesh::Cylinder);
@@ -121,7 +129,8 @@ TEST_F(RenderScene, SceneDataSetsMeshAndMaterialsAndClonesCopyThem) {
     EXPECT_EQ(frame.meshes.size(), 2u);
 
     EXPECT_FALSE(SceneLoader::LoadSceneText(world, R"({"objects": [
-        {"name": "Bad", "components": [{"type": "MeshRenderer", "mesh": "Teapot"}]}]})", "bad.json", error));
+        {"name": "Bad", "components": [{"type": "MeshRenderer", "mesh": "Teapot"}]}]})",
+                                            "bad.json", error));
     EXPECT_NE(error.find("mesh"), std::string::npos) << error;
     EXPECT_NE(error.find("Teapot"), std::string::npos) << error;
 }
@@ -160,7 +169,8 @@ TEST_F(RenderScene, ParticleEffectsEmitLiveAndEnd) {
         e->maxParticles = c.maxParticles;
         e->Play();
         world.RunFrames(c.framesRun, 1.0 / 60);
-        EXPECT_NEAR(static_cast<double>(e->particles().size()), static_cast<double>(c.expectedParticles), 1.0);
+        EXPECT_NEAR(static_cast<double>(e->particles().size()), static_cast<double>(c.expectedParticles),
+                    1.0);
         EXPECT_EQ(e->isPlaying(), c.playing);
         world.Destroy(&e->gameObject());
         world.Step(1.0 / 60);
@@ -212,7 +222,8 @@ TEST(RenderSceneDeterminism, EffectsRepeatAndLeaveTheGameRandomAlone) {
         }
         world.RunFrames(10, 1.0 / 60);
         if (withEffect)
-            for (const auto& p : world.FindObjectOfType<ParticleEffect>()->particles()) positions.push_back(p.position);
+            for (const auto& p : world.FindObjectOfType<ParticleEffect>()->particles())
+                positions.push_back(p.position);
         return world.random().StateHash();
     };
     std::vector<Vec3> a, b, none;
@@ -234,7 +245,8 @@ TEST_F(RenderScene, LightingAndContributorsShapeTheFrame) {
     int normal = 0, debug = 0;
     system.AddContributor([&](RenderFrame& f, int w, int h) {
         ++normal;
-        f.AddRect({{0, 0}, {static_cast<float>(w), static_cast<float>(h)}, {}, 0, RenderFrame::Fill::None, 1});
+        f.AddRect(
+            {{0, 0}, {static_cast<float>(w), static_cast<float>(h)}, {}, 0, RenderFrame::Fill::None, 1});
     });
     int debugId = system.AddContributor([&](RenderFrame&, int, int) { ++debug; }, true);
     Build();

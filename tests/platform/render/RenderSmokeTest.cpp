@@ -13,6 +13,7 @@
 #include "app/TypeCatalog.h"
 #include "platform/render/DemoScene.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/XvfbServer.h"
 #include "platform/render/gl/Renderer.h"
 #include "platform/render/gl/Screenshot.h"
 #include "platform/render/gl/Window.h"
@@ -20,7 +21,6 @@
 #include "platform/sceneio/SceneLoader.h"
 #include "platform/sceneio/Settings.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/render/XvfbServer.h"
 
 using namespace ember;
 
@@ -29,16 +29,20 @@ namespace {
 // The grass as the mesh shader lights a surface facing straight up, with the sun fully on it or
 // blocked by `shadowStrength`.
 Rgba8 GrassUnderSun(const RenderFrame& f, float sunVisible) {
-    auto lin = [](Rgba8 c) { return Vec3(std::pow(c.r / 255.0f, 2.2f), std::pow(c.g / 255.0f, 2.2f), std::pow(c.b / 255.0f, 2.2f)); };
+    auto lin = [](Rgba8 c) {
+        return Vec3(std::pow(c.r / 255.0f, 2.2f), std::pow(c.g / 255.0f, 2.2f), std::pow(c.b / 255.0f, 2.2f));
+    };
     Vec3 ambient = lin(f.environment.skyColour) * f.environment.ambientIntensity;
     float facing = std::max(0.0f, -math::Normalized(f.sun.direction).y);
     float sun = 1.0f - f.sun.shadowStrength * (1.0f - sunVisible);
     Vec3 c = lin(DemoScene::kGrass) * (ambient + lin(f.sun.colour) * f.sun.intensity * facing * sun);
-    return Rgba8::FromFloat(Vec4(std::pow(c.x, 1 / 2.2f), std::pow(c.y, 1 / 2.2f), std::pow(c.z, 1 / 2.2f), 1));
+    return Rgba8::FromFloat(
+        Vec4(std::pow(c.x, 1 / 2.2f), std::pow(c.y, 1 / 2.2f), std::pow(c.z, 1 / 2.2f), 1));
 }
 
 bool Near(Rgba8 a, Rgba8 b, int tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 // Opening the window starts the system's message bus client and loads the GL driver, which keep
@@ -115,16 +119,19 @@ TEST(RenderSmoke, DemoSceneShowsLitAndShadowedGroundAndHudText) {
                 colours.insert(static_cast<std::uint32_t>(p.r) << 16 | p.g << 8 | p.b);
                 litPixels += Near(p, lit, 6);
                 shadowPixels += Near(p, shadowed, 6);
-                bool inHud = px >= textMin.x && px < textMin.x + textSize.x && y >= textMin.y && y < textMin.y + textSize.y;
+                bool inHud = px >= textMin.x && px < textMin.x + textSize.x && y >= textMin.y &&
+                             y < textMin.y + textSize.y;
                 textPixels += inHud && Near(p, DemoScene::kHudText, 16);
             }
         }
         const RenderStats& stats = renderer.Stats();
-        std::printf("[ render ] %dx%d on %s -> %s: %zu colours; grass lit %d px (%d,%d,%d), in shadow %d px "
-                    "(%d,%d,%d); HUD text %d px; %d draw calls, %d shapes, %d shadow casters, %d particles, %d lines\n",
-                    w, h, window->GpuName().c_str(), path.c_str(), colours.size(), litPixels, lit.r, lit.g, lit.b,
-                    shadowPixels, shadowed.r, shadowed.g, shadowed.b, textPixels, stats.drawCalls, stats.instances,
-                    stats.shadowCasters, stats.particles, stats.lines);
+        std::printf(
+            "[ render ] %dx%d on %s -> %s: %zu colours; grass lit %d px (%d,%d,%d), in shadow %d px "
+            "(%d,%d,%d); HUD text %d px; %d draw calls, %d shapes, %d shadow casters, %d particles, %d "
+            "lines\n",
+            w, h, window->GpuName().c_str(), path.c_str(), colours.size(), litPixels, lit.r, lit.g, lit.b,
+            shadowPixels, shadowed.r, shadowed.g, shadowed.b, textPixels, stats.drawCalls, stats.instances,
+            stats.shadowCasters, stats.particles, stats.lines);
 
         const int area = w * h;
         EXPECT_GT(colours.size(), 500u) << "the picture is blank or flat";
@@ -199,14 +206,18 @@ TEST(RenderSmoke, DemoSceneFileDrawsItsHudWhereTheUiPlacesIt) {
         filled.min.x += bar.size().y;  // clear of the rounded ends
         empty.max.x -= bar.size().y;
         const Rgba8 cream{255, 248, 230, 255}, amber{255, 190, 70, 255};
-        int text = count(money, cream, 16), fillIn = count(filled, amber, 8), fillOut = count(empty, amber, 8);
-        std::printf("[ render ] demo scene %dx%d -> %s: money text %d px in its panel; bar fill %d px in its "
-                    "filled part, %d beyond; camera at (%.1f, %.1f, %.1f), fov %.0f; %d UI elements\n",
-                    w, h, path.c_str(), text, fillIn, fillOut, frame.camera.position.x, frame.camera.position.y,
-                    frame.camera.position.z, frame.camera.fieldOfView, static_cast<int>(frame.ui.size()));
+        int text = count(money, cream, 16), fillIn = count(filled, amber, 8),
+            fillOut = count(empty, amber, 8);
+        std::printf(
+            "[ render ] demo scene %dx%d -> %s: money text %d px in its panel; bar fill %d px in its "
+            "filled part, %d beyond; camera at (%.1f, %.1f, %.1f), fov %.0f; %d UI elements\n",
+            w, h, path.c_str(), text, fillIn, fillOut, frame.camera.position.x, frame.camera.position.y,
+            frame.camera.position.z, frame.camera.fieldOfView, static_cast<int>(frame.ui.size()));
         EXPECT_NEAR(frame.camera.position.y, 15.5f, 1e-3f) << "the island view, through the camera brain";
-        EXPECT_GT(text, static_cast<int>(money.size().x * money.size().y) / 40) << "no money text in its panel";
-        EXPECT_GT(fillIn, static_cast<int>(filled.size().x * filled.size().y) / 2) << "the bar's fill is missing";
+        EXPECT_GT(text, static_cast<int>(money.size().x * money.size().y) / 40)
+            << "no money text in its panel";
+        EXPECT_GT(fillIn, static_cast<int>(filled.size().x * filled.size().y) / 2)
+            << "the bar's fill is missing";
         EXPECT_EQ(fillOut, 0) << "the bar is filled past its amount";
     }
 }

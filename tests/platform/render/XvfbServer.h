@@ -1,13 +1,13 @@
 #pragma once
-#include <string>
 #include <sys/types.h>
+#include <string>
 
 namespace ember::test {
 
 // A private virtual X display for tests that open windows: starts Xvfb on the first free display
 // number, waits until it accepts clients and points DISPLAY at it; stops it when destroyed.
 class XvfbServer {
-public:
+  public:
     XvfbServer() = default;
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
@@ -17,7 +17,7 @@ public:
     bool Start(std::string& error, int screenWidth = 1920, int screenHeight = 1920);
     const std::string& Display() const { return display_; }
 
-private:
+  private:
     pid_t pid_ = -1;
     std::string display_;
     std::string previousDisplay_;

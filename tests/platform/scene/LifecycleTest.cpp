@@ -40,7 +40,8 @@ TEST_F(LifecycleTest, CloneRunsAwakeThenOnEnableParentsFirstThenStartBeforeFirst
     Journal().clear();
     world.Step(1.0 / 60);
     ASSERT_GE(Journal().size(), 4u);
-    EXPECT_EQ(Lines(Journal().begin(), Journal().begin() + 4), (Lines{"a.Start", "b.Start", "c.Start", "a.Update"}));
+    EXPECT_EQ(Lines(Journal().begin(), Journal().begin() + 4),
+              (Lines{"a.Start", "b.Start", "c.Start", "a.Update"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectAwakensWhenFirstActivated) {
@@ -160,7 +161,7 @@ TEST_F(LifecycleTest, ComponentsAddedAndRemovedAtRunTime) {
 // hooks are shared, so clones (which copy only reflected fields) run them too.
 class Hooked : public Behaviour {
     EMBER_COMPONENT(Hooked)
-public:
+  public:
     static inline std::function<void(Hooked&)> onAwake, onEnable, onStart, onDisable, onDestroy;
     static void ClearHooks() { onAwake = onEnable = onStart = onDisable = onDestroy = nullptr; }
     void Awake() override {
@@ -208,14 +209,26 @@ TEST(LifecycleReentryTest, HandlersThatDestroyOrCreateWhileBeingDestroyed) {
     };
     const Case cases[] = {
         {"OnDisable destroys its own object", [](Hooked& h) { Destroy(&h.gameObject()); }, {}, 0},
-        {"OnDisable destroys its parent", [](Hooked& h) { Destroy(&h.transform().parent()->gameObject()); }, {}, 0},
+        {"OnDisable destroys its parent",
+         [](Hooked& h) { Destroy(&h.transform().parent()->gameObject()); },
+         {},
+         0},
         {"OnDestroy destroys a sibling not yet torn down",
-         {}, [](Hooked& h) { Destroy(&h.transform().parent()->GetChild(1)->gameObject()); }, 0},
-        {"OnDestroy adds a component to its own object", {}, [](Hooked& h) { h.gameObject().AddComponent<Recorder>(); }, 0},
+         {},
+         [](Hooked& h) { Destroy(&h.transform().parent()->GetChild(1)->gameObject()); },
+         0},
+        {"OnDestroy adds a component to its own object",
+         {},
+         [](Hooked& h) { h.gameObject().AddComponent<Recorder>(); },
+         0},
         {"OnDestroy creates a child under its own object",
-         {}, [](Hooked& h) { World::Current().CreateObject("late", &h.transform()); }, 1},
+         {},
+         [](Hooked& h) { World::Current().CreateObject("late", &h.transform()); },
+         1},
         {"OnDestroy clones under its own object",
-         {}, [](Hooked& h) { Instantiate(*World::Current().Find("spare"), &h.transform()); }, 1},
+         {},
+         [](Hooked& h) { Instantiate(*World::Current().Find("spare"), &h.transform()); },
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -254,7 +267,10 @@ TEST(LifecycleReentryTest, HandlersThatDestroyDeactivateOrCloneWhileBeingCreated
         {"OnEnable destroys its own object", {}, [own](Hooked& h) { Destroy(own(h)); }, {}, 0},
         {"Start destroys its own object", {}, {}, [own](Hooked& h) { Destroy(own(h)); }, 0},
         {"Awake frees its child at once",
-         [](Hooked& h) { DestroyImmediate(&h.transform().GetChild(0)->gameObject()); }, {}, {}, 1},
+         [](Hooked& h) { DestroyImmediate(&h.transform().GetChild(0)->gameObject()); },
+         {},
+         {},
+         1},
         {"OnEnable deactivates its own object", {}, [own](Hooked& h) { own(h)->SetActive(false); }, {}, 2},
         {"OnEnable toggles its own object off and on",
          {},
@@ -265,9 +281,13 @@ TEST(LifecycleReentryTest, HandlersThatDestroyDeactivateOrCloneWhileBeingCreated
                  own(h)->SetActive(true);
              }
          },
-         {}, 2},
+         {},
+         2},
         {"Awake clones another template",
-         [](Hooked&) { Instantiate(*static_cast<GameObject*>(World::Current().FindLive(spareId))); }, {}, {}, 3},
+         [](Hooked&) { Instantiate(*static_cast<GameObject*>(World::Current().FindLive(spareId))); },
+         {},
+         {},
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

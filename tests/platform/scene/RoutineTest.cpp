@@ -12,7 +12,7 @@ namespace {
 
 class Runner : public Behaviour {
     EMBER_COMPONENT(Runner)
-public:
+  public:
     std::vector<int> frames;  // frame counts at which the routine went past a wait
     bool flag = false;
 
@@ -255,7 +255,9 @@ TEST(WorldTeardown, AWorldDestroyedWithLiveRoutinesAndTweensFreesEverything) {
             auto* r = o->AddComponent<Runner>();
             r->StartRoutine(r->Watcher());
             r->StartRoutine(r->Parent());
-            world.tweens().Move(o, Vec3(1, 2, 3), 5).OnComplete([] { ADD_FAILURE() << "completion after teardown"; });
+            world.tweens().Move(o, Vec3(1, 2, 3), 5).OnComplete([] {
+                ADD_FAILURE() << "completion after teardown";
+            });
         }
         world.RunFrames(2);
         EXPECT_EQ(world.routines().Count(), 9u);  // watcher, parent and its child each

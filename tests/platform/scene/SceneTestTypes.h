@@ -15,7 +15,7 @@ inline std::vector<std::string>& Journal() {
 
 class Recorder : public Behaviour {
     EMBER_COMPONENT(Recorder)
-public:
+  public:
     std::string label = "r";
     Ref<GameObject> buddy;
     Ref<Recorder> buddyRecorder;

@@ -16,7 +16,7 @@ namespace {
 
 class Caller : public Behaviour {
     EMBER_COMPONENT(Caller)
-public:
+  public:
     EventList onPoke;
     std::vector<float> weights;
     Ref<GameObject> spawn;
@@ -27,7 +27,9 @@ public:
 };
 EMBER_DEFINE_TYPE(Caller)
 void Caller::Reflect(Reflector<Caller>& r) {
-    r.Field("onPoke", &Caller::onPoke).Field("weights", &Caller::weights).Field("spawn", &Caller::spawn)
+    r.Field("onPoke", &Caller::onPoke)
+        .Field("weights", &Caller::weights)
+        .Field("spawn", &Caller::spawn)
         .Field("count", &Caller::count)
         .Field("delay", &Caller::delay)
         .Field("fill", &Caller::fill)
@@ -63,7 +65,9 @@ TEST_F(SceneLoaderTest, BuildsObjectsResolvesReferencesAndBindsEvents) {
              "onPoke": [{"target": "#a", "component": "Recorder", "method": "Ping"},
                         {"target": "A", "component": "Recorder", "method": "Say", "arg": "hi"}],
              "spawn": {"prefab": "pair"}}]}
-    ]})", error)) << error;
+    ]})",
+                     error))
+        << error;
     GameObject* a = world.Find("A");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->transform().position(), Vec3(1, 2, 3));
@@ -90,7 +94,9 @@ TEST_F(SceneLoaderTest, PrefabInstancesTakeOverridesAndKeepTheirOwnScope) {
         {"prefab": "pair", "name": "Mine", "position": [0, 1, 0],
          "overrides": [{"path": "Child", "type": "Recorder", "label": "renamed"}],
          "add": [{"type": "Caller", "onPoke": [{"target": "Mine/Child", "component": "Recorder", "method": "Ping"}]}]}
-    ]})", error)) << error;
+    ]})",
+                     error))
+        << error;
     GameObject* mine = world.Find("Mine");
     ASSERT_NE(mine, nullptr);
     GameObject* child = world.Find("Mine/Child");
@@ -110,40 +116,56 @@ TEST_F(SceneLoaderTest, BadScenesGiveOneLineNamingWhereAndCreateNothing) {
     const Case cases[] = {
         {"unknown type", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
          "scene.json: A: unknown component type \"Nope\""},
-        {"unknown field", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Recorder", "lable": "x"}]}]}]})",
+        {"unknown field",
+         R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Recorder", "lable": "x"}]}]}]})",
          "scene.json: A/B: Recorder.lable: unknown field"},
-        {"wrong value kind", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "label": 3}]}]})",
+        {"wrong value kind",
+         R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "label": 3}]}]})",
          "scene.json: A: Recorder.label: expected a string, got an integer"},
-        {"wrong kind in a list", R"({"objects": [{"name": "A", "components": [{"type": "Caller", "weights": [1, "x"]}]}]})",
+        {"wrong kind in a list",
+         R"({"objects": [{"name": "A", "components": [{"type": "Caller", "weights": [1, "x"]}]}]})",
          "scene.json: A: Caller.weights: [1] expected a number, got a string"},
-        {"dangling reference", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "buddy": "Ghost"}]}]})",
+        {"dangling reference",
+         R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "buddy": "Ghost"}]}]})",
          "scene.json: A: Recorder.buddy: reference \"Ghost\" names no object"},
-        {"reference without the component", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "buddyRecorder": "B"}]}, {"name": "B"}]})",
+        {"reference without the component",
+         R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "buddyRecorder": "B"}]}, {"name": "B"}]})",
          "scene.json: A: Recorder.buddyRecorder: \"B\" has no Recorder"},
         {"missing prefab", R"({"objects": [{"prefab": "missing"}]})", "prefab \"missing\": "},
         {"bad field inside a prefab", R"({"objects": [{"prefab": "broken"}]})",
          "broken.json: Broken: Recorder.label: expected a string"},
-        {"prefab containing itself", R"({"objects": [{"prefab": "loop"}]})", "prefab \"loop\" contains itself"},
-        {"unbound method", R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}, {"type": "Caller", "onPoke": [{"target": "A", "component": "Recorder", "method": "Dance"}]}]}]})",
+        {"prefab containing itself", R"({"objects": [{"prefab": "loop"}]})",
+         "prefab \"loop\" contains itself"},
+        {"unbound method",
+         R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}, {"type": "Caller", "onPoke": [{"target": "A", "component": "Recorder", "method": "Dance"}]}]}]})",
          "Caller.onPoke: binding 0: Recorder has no method Dance"},
-        {"missing argument", R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}, {"type": "Caller", "onPoke": [{"target": "A", "component": "Recorder", "method": "Say"}]}]}]})",
+        {"missing argument",
+         R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}, {"type": "Caller", "onPoke": [{"target": "A", "component": "Recorder", "method": "Say"}]}]}]})",
          "binding 0: Say needs a string argument"},
-        {"unknown layer", R"({"objects": [{"name": "A", "layer": "Lava"}]})", "scene.json: A: unknown layer \"Lava\""},
-        {"malformed JSON", R"({"objects": [{"name": "A",]})", "scene.json: malformed JSON: parse error at line 1"},
+        {"unknown layer", R"({"objects": [{"name": "A", "layer": "Lava"}]})",
+         "scene.json: A: unknown layer \"Lava\""},
+        {"malformed JSON", R"({"objects": [{"name": "A",]})",
+         "scene.json: malformed JSON: parse error at line 1"},
         {"empty file", "", "scene.json: malformed JSON"},
-        {"integer too big for an int field", R"({"objects": [{"name": "A", "components": [{"type": "Caller", "count": 4294967297}]}]})",
+        {"integer too big for an int field",
+         R"({"objects": [{"name": "A", "components": [{"type": "Caller", "count": 4294967297}]}]})",
          "scene.json: A: Caller.count: 4294967297 is out of range"},
-        {"integer too big for any field", R"({"objects": [{"name": "A", "components": [{"type": "Caller", "count": 18446744073709551615}]}]})",
+        {"integer too big for any field",
+         R"({"objects": [{"name": "A", "components": [{"type": "Caller", "count": 18446744073709551615}]}]})",
          "Caller.count: 18446744073709551615 is out of range"},
-        {"number too big for a float field", R"({"objects": [{"name": "A", "components": [{"type": "Caller", "delay": 1e39}]}]})",
+        {"number too big for a float field",
+         R"({"objects": [{"name": "A", "components": [{"type": "Caller", "delay": 1e39}]}]})",
          "scene.json: A: Caller.delay: expected a finite number"},
         {"number too big in a position", R"({"objects": [{"name": "A", "position": [0, 1e39, 0]}]})",
          "scene.json: A: position: expected [x, y, z] finite numbers"},
-        {"enum number that names no value", R"({"objects": [{"name": "A", "components": [{"type": "Caller", "fill": 77}]}]})",
+        {"enum number that names no value",
+         R"({"objects": [{"name": "A", "components": [{"type": "Caller", "fill": 77}]}]})",
          "scene.json: A: Caller.fill: 77 is not one of"},
-        {"colour channel that wraps around", R"({"objects": [{"name": "A", "components": [{"type": "Caller", "tint": [4294967296, 0, 0]}]}]})",
+        {"colour channel that wraps around",
+         R"({"objects": [{"name": "A", "components": [{"type": "Caller", "tint": [4294967296, 0, 0]}]}]})",
          "Caller.tint: colour channels are integers 0 to 255"},
-        {"duplicate id", R"({"objects": [{"name": "A", "id": "x"}, {"name": "B", "id": "x"}]})", "scene.json: B: duplicate id \"x\""},
+        {"duplicate id", R"({"objects": [{"name": "A", "id": "x"}, {"name": "B", "id": "x"}]})",
+         "scene.json: B: duplicate id \"x\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -168,7 +190,8 @@ TEST_F(SceneLoaderTest, ValuesNestedTooDeeplyAreAnErrorNotACrash) {
     for (const std::string* text : {&objects, &field}) {
         std::string error;
         EXPECT_FALSE(Load(*text, error));
-        EXPECT_NE(error.find("scene.json: values nested deeper than"), std::string::npos) << error.substr(0, 200);
+        EXPECT_NE(error.find("scene.json: values nested deeper than"), std::string::npos)
+            << error.substr(0, 200);
         EXPECT_TRUE(world.Roots().empty());
     }
 }
@@ -179,9 +202,12 @@ TEST_F(SceneLoaderTest, SceneLoadCreatesEverythingBeforeAnyHandlerThenStartsBefo
         {"name": "A", "components": [{"type": "Recorder", "label": "a", "buddyRecorder": "B/C", "logUpdates": true}]},
         {"name": "B", "components": [{"type": "Recorder", "label": "b"}],
          "children": [{"name": "C", "components": [{"type": "Recorder", "label": "c", "enabled": false}]}]}
-    ]})", error)) << error;
+    ]})",
+                     error))
+        << error;
     // Awake and OnEnable in file order, parents before children; a disabled behaviour awakes only.
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "c.Awake"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "c.Awake"}));
     auto* a = world.Find("A")->GetComponent<Recorder>();
     EXPECT_EQ(a->buddyRecorder->label, "c");  // references were resolved before any handler ran
     Journal().clear();

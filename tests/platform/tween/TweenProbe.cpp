@@ -3,6 +3,8 @@
 namespace ember::test {
 
 EMBER_DEFINE_TYPE(TweenProbe)
-void TweenProbe::Reflect(Reflector<TweenProbe>& r) { r.Field("fill", &TweenProbe::fill); }
+void TweenProbe::Reflect(Reflector<TweenProbe>& r) {
+    r.Field("fill", &TweenProbe::fill);
+}
 
 }  // namespace ember::test

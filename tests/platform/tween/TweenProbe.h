@@ -8,7 +8,7 @@ namespace ember::test {
 
 class TweenProbe : public Component {
     EMBER_COMPONENT(TweenProbe)
-public:
+  public:
     float fill = 0;
     Rgba8 color{0, 0, 0, 255};
     int writes = 0;

@@ -73,7 +73,8 @@ TEST_F(TweenRules, KillWithCompleteAppliesEndValuesAndRunsCallbacksInStartOrder)
 
 TEST_F(TweenRules, IsTweeningIsPerTargetAndCountsDelayedTweens) {
     auto* probe = a->AddComponent<TweenProbe>();
-    tweens.To(probe, [probe] { return probe->fill; }, [probe](float v) { probe->fill = v; }, 1.0f, 0.5f);
+    tweens.To(
+        probe, [probe] { return probe->fill; }, [probe](float v) { probe->fill = v; }, 1.0f, 0.5f);
     EXPECT_TRUE(tweens.IsTweening(probe));
     EXPECT_FALSE(tweens.IsTweening(a));  // the image is the key, not its object
     tweens.Move(b, {1, 0, 0}, 0.1f).SetDelay(0.5f);
@@ -91,12 +92,14 @@ TEST_F(TweenRules, IsTweeningIsPerTargetAndCountsDelayedTweens) {
 TEST_F(TweenRules, DestroyedTargetEndsSilently) {
     auto* probe = b->AddComponent<TweenProbe>();
     TweenHandle move = tweens.Move(a, {5, 0, 0}, 1).OnComplete(Note("a"));
-    tweens.To(probe, [probe] { return probe->fill; },
-              [probe](float v) {
-                  probe->fill = v;
-                  ++probe->writes;
-              },
-              1.0f, 1)
+    tweens
+        .To(
+            probe, [probe] { return probe->fill; },
+            [probe](float v) {
+                probe->fill = v;
+                ++probe->writes;
+            },
+            1.0f, 1)
         .OnComplete(Note("probe"));
     world.Step(0.25);
     ASSERT_EQ(probe->writes, 1);

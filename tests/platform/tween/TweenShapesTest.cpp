@@ -109,7 +109,8 @@ TEST_F(TweenShapes, EasesAtHalfTimeAndDefaultIsOutQuad) {
 }
 
 TEST_F(TweenShapes, BounceStaysWithinRangeAndHitsOneAtEachLanding) {
-    for (float t : {1 / 2.75f, 2 / 2.75f, 2.5f / 2.75f}) EXPECT_NEAR(EvaluateEase(Ease::OutBounce, t), 1.0f, 1e-5f);
+    for (float t : {1 / 2.75f, 2 / 2.75f, 2.5f / 2.75f})
+        EXPECT_NEAR(EvaluateEase(Ease::OutBounce, t), 1.0f, 1e-5f);
     for (int i = 0; i <= 100; ++i) {
         float v = EvaluateEase(Ease::OutBounce, i / 100.0f);
         EXPECT_GE(v, 0.0f);

@@ -51,12 +51,17 @@ TEST_F(UiLayoutRects, ScreenCanvasScalesToTheWindowByWidthHeightOrBetween) {
         float scale;
     };
     const Case cases[] = {
-        {{540, 960}, 0.5f, 0.5f},     {{1080, 1920}, 0.0f, 1.0f},      {{1920, 1080}, 0.0f, 1920.0f / 1080},
-        {{1920, 1080}, 1.0f, 0.5625f}, {{1920, 1080}, 0.5f, 1.0f},     {{720, 1920}, 0.5f, std::sqrt(720.0f / 1080)},
+        {{540, 960}, 0.5f, 0.5f},
+        {{1080, 1920}, 0.0f, 1.0f},
+        {{1920, 1080}, 0.0f, 1920.0f / 1080},
+        {{1920, 1080}, 1.0f, 0.5625f},
+        {{1920, 1080}, 0.5f, 1.0f},
+        {{720, 1920}, 0.5f, std::sqrt(720.0f / 1080)},
     };
     for (const Case& c : cases) {
         canvas->matchWidthOrHeight = c.match;
-        EXPECT_NEAR(canvas->ScaleFactor(c.window), c.scale, 1e-5f) << c.window.x << "x" << c.window.y << " match " << c.match;
+        EXPECT_NEAR(canvas->ScaleFactor(c.window), c.scale, 1e-5f)
+            << c.window.x << "x" << c.window.y << " match " << c.match;
         Vec2 size = canvas->Size(c.window);
         EXPECT_NEAR(size.x * c.scale, c.window.x, 1e-2f);
         EXPECT_NEAR(size.y * c.scale, c.window.y, 1e-2f);
@@ -99,9 +104,10 @@ TEST_F(UiLayoutRects, DrawOrderIsSortingOrderThenParentsBeforeChildren) {
     canvas->sortingOrder = 1;
 
     std::vector<std::string> order;
-    ui.ForEachInDrawOrder([&](const Canvas&, const GameObject& o, const UiPlacement&) { order.push_back(o.name); });
-    EXPECT_EQ(order, (std::vector<std::string>{"PriceBox", "Canvas", "JoystickArea", "A",
-                                               "A1", "Overlay", "Popup"}))
+    ui.ForEachInDrawOrder(
+        [&](const Canvas&, const GameObject& o, const UiPlacement&) { order.push_back(o.name); });
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"PriceBox", "Canvas", "JoystickArea", "A", "A1", "Overlay", "Popup"}))
         << "the joystick's background is hidden until a thumb comes down";
 }
 
@@ -128,7 +134,8 @@ TEST(UiWorldCanvas, FollowsItsObjectAndFacesTheMainCamera) {
 
     Destroy(animal);
     world.RunFrames(1);
-    EXPECT_NEAR(glm::length(bar->transform().position() - Vec3(3, 1.5f, 4)), 0, 1e-5f) << "stays where it was";
+    EXPECT_NEAR(glm::length(bar->transform().position() - Vec3(3, 1.5f, 4)), 0, 1e-5f)
+        << "stays where it was";
 }
 
 }  // namespace

@@ -17,14 +17,16 @@ inline std::vector<std::string>& UiPresses() {
 // What the scene data binds a button's event lists to.
 class UiPressRecorder : public Behaviour {
     EMBER_COMPONENT(UiPressRecorder)
-public:
+  public:
     void Down(std::string who) { UiPresses().push_back(who + " down"); }
     void Up(std::string who) { UiPresses().push_back(who + " up"); }
     void Click(std::string who) { UiPresses().push_back(who + " click"); }
 };
 EMBER_DEFINE_TYPE(UiPressRecorder)
 void UiPressRecorder::Reflect(Reflector<UiPressRecorder>& r) {
-    r.Method("Down", &UiPressRecorder::Down).Method("Up", &UiPressRecorder::Up).Method("Click", &UiPressRecorder::Click);
+    r.Method("Down", &UiPressRecorder::Down)
+        .Method("Up", &UiPressRecorder::Up)
+        .Method("Click", &UiPressRecorder::Click);
 }
 
 }  // namespace ember::test
@@ -112,7 +114,8 @@ TEST_F(UiButtons, TopMostButtonTakesThePress) {
     ui.PointerUp(1, middle);
     ui.PointerDown(1, middle + Vec2(75, 0));  // outside Over, inside Under
     ui.PointerUp(1, middle + Vec2(75, 0));
-    EXPECT_EQ(UiPresses(), (Presses{"Over down", "Over up", "Over click", "Under down", "Under up", "Under click"}));
+    EXPECT_EQ(UiPresses(),
+              (Presses{"Over down", "Over up", "Over click", "Under down", "Under up", "Under click"}));
 
     // A canvas sorted above covers both.
     GameObject* overlay = world.CreateObject("Overlay");
@@ -134,15 +137,15 @@ TEST_F(UiJoystick, DragDistancesMapToTheRangeWithAndWithoutSnapping) {
     };
     const Case cases[] = {
         {{0, 0}, {0, 0}, {0, 0}},
-        {{7, 0}, {0, 0}, {0, 0}},                 // inside the dead zone
+        {{7, 0}, {0, 0}, {0, 0}},  // inside the dead zone
         {{37.5f, 0}, {0.5f, 0}, {1, 0}},
         {{75, 0}, {1, 0}, {1, 0}},
-        {{150, 0}, {1, 0}, {1, 0}},               // beyond the range: held at full
-        {{0, -37.5f}, {0, 0.5f}, {0, 1}},         // up the screen is +vertical
+        {{150, 0}, {1, 0}, {1, 0}},        // beyond the range: held at full
+        {{0, -37.5f}, {0, 0.5f}, {0, 1}},  // up the screen is +vertical
         {{0, 75}, {0, -1}, {0, -1}},
-        {{60, -80}, {0.6f, 0.8f}, {1, 1}},        // 100 px long: clamped to length 1
-        {{10, -30}, {0.13333f, 0.4f}, {0, 1}},    // 18 degrees off up: horizontal snaps to 0
-        {{-30, 10}, {-0.4f, -0.13333f}, {-1, 0}}, // 18 degrees off left: vertical snaps to 0
+        {{60, -80}, {0.6f, 0.8f}, {1, 1}},         // 100 px long: clamped to length 1
+        {{10, -30}, {0.13333f, 0.4f}, {0, 1}},     // 18 degrees off up: horizontal snaps to 0
+        {{-30, 10}, {-0.4f, -0.13333f}, {-1, 0}},  // 18 degrees off left: vertical snaps to 0
         {{-53.033f, 53.033f}, {-0.70711f, -0.70711f}, {-1, -1}},
     };
     const Vec2 start{200, 700};
@@ -153,8 +156,10 @@ TEST_F(UiJoystick, DragDistancesMapToTheRangeWithAndWithoutSnapping) {
             ASSERT_TRUE(stick->IsHeld());
             ui.PointerMove(3, start + c.drag);
             Vec2 want = snap ? c.snapped : c.free;
-            EXPECT_NEAR(stick->Horizontal(), want.x, 1e-4f) << "drag " << c.drag.x << "," << c.drag.y << " snap " << snap;
-            EXPECT_NEAR(stick->Vertical(), want.y, 1e-4f) << "drag " << c.drag.x << "," << c.drag.y << " snap " << snap;
+            EXPECT_NEAR(stick->Horizontal(), want.x, 1e-4f)
+                << "drag " << c.drag.x << "," << c.drag.y << " snap " << snap;
+            EXPECT_NEAR(stick->Vertical(), want.y, 1e-4f)
+                << "drag " << c.drag.x << "," << c.drag.y << " snap " << snap;
             ui.PointerUp(3, start + c.drag);
             EXPECT_EQ(stick->Direction(), Vec2(0, 0)) << "released";
         }

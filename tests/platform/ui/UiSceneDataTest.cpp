@@ -28,11 +28,13 @@ TEST(UiSceneData, ScreenHudCamerasAndAnimatorLoadFromSceneFiles) {
     LogCapture log;
     const std::string walker = std::string(EMBER_SOURCE_DIR) + "/tests/fixtures/animators/test_walker.json";
     std::string error;
-    ASSERT_TRUE(SceneLoader::LoadSceneText(world, R"({"objects": [
+    ASSERT_TRUE(SceneLoader::LoadSceneText(world,
+                                           R"({"objects": [
         {"name": "Main Camera", "components": [{"type": "CameraBrain"}]},
         {"name": "PlayView", "position": [0, 8, -6], "components": [{"type": "VirtualCamera", "priority": 1}]},
         {"name": "SpareView", "position": [5, 8, -6], "components": [{"type": "VirtualCamera", "priority": 0, "noiseAmplitudeGain": 0}]},
-        {"name": "Walker", "components": [{"type": "Animator", "controller": ")" + walker + R"("}],
+        {"name": "Walker", "components": [{"type": "Animator", "controller": ")" +
+                                               walker + R"("}],
          "children": [{"name": "Body", "children": [{"name": "LeftLeg"}]}]},
         {"name": "HUD", "components": [{"type": "Canvas", "matchWidthOrHeight": 0}], "children": [
             {"name": "Money", "components": [

@@ -32,9 +32,13 @@ Vec3 Linear(Rgba8 c) {
     Vec3 v(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f);
     return {std::pow(v.x, 2.2f), std::pow(v.y, 2.2f), std::pow(v.z, 2.2f)};
 }
-Vec3 Display(Rgba8 c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f}; }
+Vec3 Display(Rgba8 c) {
+    return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f};
+}
 
-const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* Offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
 
 void Upload(GLuint buffer, const void* data, std::size_t bytes) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
@@ -108,14 +112,17 @@ bool Renderer::Initialise(std::string& error) {
         glBindVertexArray(m.vao);
         glGenBuffers(1, &m.vertices);
         glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+                     vertices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              Offset(offsetof(MeshVertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              Offset(offsetof(MeshVertex, normal)));
         glEnableVertexAttribArray(kVertexSlot);
-        glVertexAttribPointer(kVertexSlot, 1, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, slot)));
+        glVertexAttribPointer(kVertexSlot, 1, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              Offset(offsetof(MeshVertex, slot)));
         for (GLuint a = kModelColumn0; a <= kInstanceDetailColour; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
@@ -151,11 +158,13 @@ bool Renderer::Initialise(std::string& error) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), Offset(offsetof(UiVertex, colour)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
+                          Offset(offsetof(UiVertex, colour)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, shape)));
     glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, cornerRadius)));
+    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          Offset(offsetof(UiVertex, cornerRadius)));
 
     using L = FrameBatches::LineVertex;
     glGenVertexArrays(1, &gpu->lineVao);
@@ -194,7 +203,8 @@ void Renderer::BindInstances(int first) {
     for (GLuint c = 0; c < 4; ++c)
         glVertexAttribPointer(kModelColumn0 + c, 4, GL_FLOAT, GL_FALSE, sizeof(I),
                               Offset(base + offsetof(I, model) + c * sizeof(Vec4)));
-    glVertexAttribPointer(kInstanceColour, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(I), Offset(base + offsetof(I, colour)));
+    glVertexAttribPointer(kInstanceColour, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(I),
+                          Offset(base + offsetof(I, colour)));
     glVertexAttribPointer(kInstanceDetailColour, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(I),
                           Offset(base + offsetof(I, detailColour)));
 }
@@ -207,15 +217,17 @@ void Renderer::Render(const RenderFrame& frame, int width, int height) {
     if (atlas_.Dirty()) {
         glBindTexture(GL_TEXTURE_2D, gpu_->atlas);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GlyphAtlas::kSize, GlyphAtlas::kSize, GL_RED, GL_UNSIGNED_BYTE,
-                        atlas_.Pixels().data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GlyphAtlas::kSize, GlyphAtlas::kSize, GL_RED,
+                        GL_UNSIGNED_BYTE, atlas_.Pixels().data());
         atlas_.MarkUploaded();
     }
-    Upload(gpu_->instances, batches_.instances.data(), batches_.instances.size() * sizeof(FrameBatches::MeshInstance));
+    Upload(gpu_->instances, batches_.instances.data(),
+           batches_.instances.size() * sizeof(FrameBatches::MeshInstance));
 
     const auto& sun = frame.sun;
     float shadowDistance = std::min(sun.shadowDistance, frame.camera.farClip);
-    ShadowProjection shadow(camera, frame.camera.nearClip, shadowDistance, sun.direction, gpu_->shadowMap.Size());
+    ShadowProjection shadow(camera, frame.camera.nearClip, shadowDistance, sun.direction,
+                            gpu_->shadowMap.Size());
     gpu_->shadowMap.BeginPass();
     if (sun.shadowStrength > 0.0f && shadowDistance > 0.0f) DrawShadows(shadow);
 
@@ -272,8 +284,8 @@ void Renderer::DrawSky(const RenderFrame& frame, const CameraMatrices& camera) {
     stats_.triangles += 1;
 }
 
-void Renderer::DrawMeshes(const RenderFrame& frame, const CameraMatrices& camera, const ShadowProjection& shadow,
-                          bool transparent) {
+void Renderer::DrawMeshes(const RenderFrame& frame, const CameraMatrices& camera,
+                          const ShadowProjection& shadow, bool transparent) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -347,7 +359,8 @@ void Renderer::DrawParticles(const RenderFrame& frame, const CameraMatrices& cam
 
 void Renderer::DrawLines(const CameraMatrices& camera) {
     if (batches_.lines.empty()) return;
-    Upload(gpu_->lineVertices, batches_.lines.data(), batches_.lines.size() * sizeof(FrameBatches::LineVertex));
+    Upload(gpu_->lineVertices, batches_.lines.data(),
+           batches_.lines.size() * sizeof(FrameBatches::LineVertex));
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);

@@ -15,7 +15,7 @@ namespace ember {
 // hemisphere ambient and fog, see-through shapes, particles, debug lines, world-space and then
 // screen-space UI.
 class Renderer {
-public:
+  public:
     static constexpr int kShadowMapSize = 2048;
 
     // The font the UI text is drawn with; a missing font leaves text out, with one warning.
@@ -32,7 +32,7 @@ public:
     const RenderStats& Stats() const { return stats_; }
     const FrameBatches& LastBatches() const { return batches_; }
 
-private:
+  private:
     struct Gpu;
 
     void DrawShadows(const ShadowProjection& shadow);

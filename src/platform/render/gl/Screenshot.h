@@ -7,7 +7,7 @@ namespace ember {
 
 // Reads back what the renderer drew and saves it as a PNG.
 class Screenshot {
-public:
+  public:
     // The current framebuffer's colour (call after Renderer::Render, before the buffers are
     // swapped), rows from the top.
     static RgbaImage Capture(int width, int height);

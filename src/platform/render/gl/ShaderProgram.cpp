@@ -65,18 +65,31 @@ bool ShaderProgram::Build(const std::string& name, const char* vertexSource, con
     return true;
 }
 
-void ShaderProgram::Use() const { glUseProgram(program_); }
+void ShaderProgram::Use() const {
+    glUseProgram(program_);
+}
 
 int ShaderProgram::Location(const char* uniform) {
     auto it = locations_.find(uniform);
-    if (it == locations_.end()) it = locations_.emplace(uniform, glGetUniformLocation(program_, uniform)).first;
+    if (it == locations_.end())
+        it = locations_.emplace(uniform, glGetUniformLocation(program_, uniform)).first;
     return it->second;
 }
 
-void ShaderProgram::Set(const char* u, const Mat4& v) { glUniformMatrix4fv(Location(u), 1, GL_FALSE, glm::value_ptr(v)); }
-void ShaderProgram::Set(const char* u, Vec3 v) { glUniform3f(Location(u), v.x, v.y, v.z); }
-void ShaderProgram::Set(const char* u, Vec2 v) { glUniform2f(Location(u), v.x, v.y); }
-void ShaderProgram::Set(const char* u, float v) { glUniform1f(Location(u), v); }
-void ShaderProgram::Set(const char* u, int v) { glUniform1i(Location(u), v); }
+void ShaderProgram::Set(const char* u, const Mat4& v) {
+    glUniformMatrix4fv(Location(u), 1, GL_FALSE, glm::value_ptr(v));
+}
+void ShaderProgram::Set(const char* u, Vec3 v) {
+    glUniform3f(Location(u), v.x, v.y, v.z);
+}
+void ShaderProgram::Set(const char* u, Vec2 v) {
+    glUniform2f(Location(u), v.x, v.y);
+}
+void ShaderProgram::Set(const char* u, float v) {
+    glUniform1f(Location(u), v);
+}
+void ShaderProgram::Set(const char* u, int v) {
+    glUniform1i(Location(u), v);
+}
 
 }  // namespace ember

@@ -5,7 +5,7 @@ namespace ember {
 
 // The sun's depth texture and the framebuffer that renders into it. Needs a current context.
 class ShadowMap {
-public:
+  public:
     ShadowMap() = default;
     ~ShadowMap();
     ShadowMap(const ShadowMap&) = delete;
@@ -18,7 +18,7 @@ public:
     void BindTexture(int unit) const;
     int Size() const { return size_; }
 
-private:
+  private:
     unsigned int framebuffer_ = 0;
     unsigned int texture_ = 0;
     int size_ = 0;

@@ -27,17 +27,27 @@ static std::optional<Key> TranslateKey(SDL_Keycode code) {
     if (code >= SDLK_0 && code <= SDLK_9)
         return static_cast<Key>(static_cast<int>(Key::Digit0) + (code - SDLK_0));
     switch (code) {
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_ESCAPE: return Key::Escape;
-        case SDLK_SPACE: return Key::Space;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_SPACE:
+            return Key::Space;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Key::Enter;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        default: return std::nullopt;
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -55,8 +65,8 @@ static SDL_Window* OpenWindow(const WindowOptions& o, int samples) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    return SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                            flags);
+    return SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                            o.height, flags);
 }
 
 std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string& error) {
@@ -149,15 +159,18 @@ void Window::PollEvents(std::vector<InputEvent>& out) {
             }
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                impl_->pointers.MouseDown({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, out);
+                impl_->pointers.MouseDown({static_cast<float>(e.button.x), static_cast<float>(e.button.y)},
+                                          out);
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                impl_->pointers.MouseUp({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, out);
+                impl_->pointers.MouseUp({static_cast<float>(e.button.x), static_cast<float>(e.button.y)},
+                                        out);
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                impl_->pointers.MouseMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, out);
+                impl_->pointers.MouseMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)},
+                                          out);
                 break;
             case SDL_FINGERDOWN:
                 impl_->pointers.TouchDown(e.tfinger.fingerId, {e.tfinger.x, e.tfinger.y}, out);
@@ -168,12 +181,15 @@ void Window::PollEvents(std::vector<InputEvent>& out) {
             case SDL_FINGERUP:
                 impl_->pointers.TouchUp(e.tfinger.fingerId, {e.tfinger.x, e.tfinger.y}, out);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }
 
-void Window::SwapBuffers() { SDL_GL_SwapWindow(impl_->window); }
+void Window::SwapBuffers() {
+    SDL_GL_SwapWindow(impl_->window);
+}
 
 int Window::Width() const {
     int w = 0;
@@ -199,7 +215,9 @@ int Window::DrawableHeight() const {
     return h;
 }
 
-void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(impl_->window, title.c_str()); }
+void Window::SetTitle(const std::string& title) {
+    SDL_SetWindowTitle(impl_->window, title.c_str());
+}
 
 std::string Window::GpuName() const {
     const GLubyte* name = glGetString(GL_RENDERER);

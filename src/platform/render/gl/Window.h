@@ -20,7 +20,7 @@ struct WindowOptions {
 // The desktop window with its OpenGL 3.3 core context. Input arrives as engine InputEvents;
 // nothing of the windowing library shows through this header.
 class Window {
-public:
+  public:
     // Opens the window and makes its context current. On failure returns null and says why in
     // `error` (no display, no OpenGL 3.3, ...).
     static std::unique_ptr<Window> Create(const WindowOptions& options, std::string& error);
@@ -42,7 +42,7 @@ public:
     // The renderer string of the OpenGL context, for logs ("llvmpipe", ...).
     std::string GpuName() const;
 
-private:
+  private:
     struct Impl;
     explicit Window(std::unique_ptr<Impl> impl);
 
