@@ -1,17 +1,15 @@
 #include "analytics/ZarpoEventsManager.h"
 
 #include "core/GameController.h"
-#include "core/NumberText.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/log/Log.h"
+#include "platform/math/NumberText.h"
 #include "platform/scene/World.h"
 
 namespace emberwood {
 
 using ember::Analytics;
 using ember::Log;
-
-ZarpoEventsManager* ZarpoEventsManager::instance = nullptr;
 
 EMBER_DEFINE_TYPE(ZarpoEventsManager)
 void ZarpoEventsManager::Reflect(ember::Reflector<ZarpoEventsManager>& r) {
@@ -23,22 +21,10 @@ void ZarpoEventsManager::Reflect(ember::Reflector<ZarpoEventsManager>& r) {
         .Method("StartPlayTimeForAnalytics", &ZarpoEventsManager::StartPlayTimeForAnalytics);
 }
 
-ZarpoEventsManager::~ZarpoEventsManager() {
-    if (instance == this) instance = nullptr;
-}
-
 void ZarpoEventsManager::Awake() {
-    if (instance) {
-        ember::Destroy(&gameObject());
-        return;
-    }
-    instance = this;
+    if (!KeepFirstCopy()) return;
     Analytics::Design().Initialize();
     ember::DontDestroyOnLoad(&gameObject());
-}
-
-void ZarpoEventsManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void ZarpoEventsManager::CallGameplayStarted() {
@@ -85,7 +71,7 @@ void ZarpoEventsManager::CustomEvent(const std::string& eventName, int value) {
     SendCustom(eventName, std::to_string(value));
 }
 void ZarpoEventsManager::CustomEvent(const std::string& eventName, float value) {
-    SendCustom(eventName, ShortestDecimal(value));
+    SendCustom(eventName, ember::ShortestDecimal(value));
 }
 void ZarpoEventsManager::CustomEvent(const std::string& eventName, const std::string& value) {
     SendCustom(eventName, value);

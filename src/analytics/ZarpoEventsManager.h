@@ -2,23 +2,19 @@
 #include <string>
 
 #include "platform/reflect/TypeRegistry.h"
-#include "platform/scene/Behaviour.h"
+#include "platform/scene/SceneSingleton.h"
 
 namespace emberwood {
 
 // The game's only link to its two analytics back ends (the publisher's and the game-analytics
 // one). It lives from the start-up scene to the end of the process and exists at most once: a
 // second copy in a later scene removes itself. Every report is followed by an info line.
-class ZarpoEventsManager : public ember::Behaviour {
+class ZarpoEventsManager : public ember::SceneSingleton<ZarpoEventsManager> {
     EMBER_COMPONENT(ZarpoEventsManager)
   public:
-    static ZarpoEventsManager* instance;
 
     bool playtimeProgressionStarted = false;
-
-    ~ZarpoEventsManager() override;
     void Awake() override;
-    void OnDestroy() override;
 
     void CallGameplayStarted();
     void CallTutorialStepStarted(int activeTutorialIndex);

@@ -4,8 +4,6 @@
 
 namespace emberwood {
 
-CameraRigController* CameraRigController::instance = nullptr;
-
 EMBER_DEFINE_TYPE(CameraRigController)
 void CameraRigController::Reflect(ember::Reflector<CameraRigController>& r) {
     r.Field("cameraController", &CameraRigController::cameraController)
@@ -19,18 +17,6 @@ void CameraRigController::Reflect(ember::Reflector<CameraRigController>& r) {
                 &CameraRigController::StartCameraTransitionToCommonCameraHelperRoutine)
         .Method("ChangeCameraToCommonTarget", &CameraRigController::ChangeCameraToCommonTarget)
         .Method("RemoveCameraFromTarget", &CameraRigController::RemoveCameraFromTarget);
-}
-
-CameraRigController::~CameraRigController() {
-    if (instance == this) instance = nullptr;
-}
-
-void CameraRigController::Awake() {
-    instance = this;
-}
-
-void CameraRigController::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void CameraRigController::Start() {

@@ -3,9 +3,9 @@
 
 #include "camera/CameraHelper.h"
 #include "platform/reflect/TypeRegistry.h"
-#include "platform/scene/Behaviour.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/SceneSingleton.h"
 
 namespace emberwood {
 
@@ -16,11 +16,9 @@ class CameraController;
 // scene's way out), and the spare view that visits points of interest, one after another from
 // a queue, each for transitionSeconds of real time with the main view back for a second in
 // between. It also runs the construction shake on a camera's noise.
-class CameraRigController : public ember::Behaviour {
+class CameraRigController : public ember::SceneSingleton<CameraRigController> {
     EMBER_COMPONENT(CameraRigController)
   public:
-    static CameraRigController* instance;
-
     ember::Ref<CameraController> cameraController;
     ember::Ref<ember::GameObject> camsHolder;
     CameraHelper activeCameraHelper;
@@ -28,11 +26,7 @@ class CameraRigController : public ember::Behaviour {
     std::vector<CameraHelper> mainCameraHelpersList;
     std::vector<ember::Ref<ember::GameObject>> targetesList;
     float transitionSeconds = 2;
-
-    ~CameraRigController() override;
-    void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
     // Puts every main view's camera under camsHolder (keeping where it is) and measures its
     // offset to its target.

@@ -1,5 +1,6 @@
 #include "carrying/Resource.h"
 
+#include "carrying/PlayerStack.h"
 #include "carrying/ScenePath.h"
 #include "carrying/Stacker.h"
 #include "core/GameManager.h"
@@ -8,7 +9,6 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/World.h"
 #include "platform/tween/TweenService.h"
-#include "player/PlayerController.h"
 
 namespace emberwood {
 
@@ -57,8 +57,7 @@ ember::Routine Resource::WaitTweenEnd() {
 }
 
 void Resource::BulgePlayerStack() {
-    PlayerController* player = PlayerController::instance;
-    Stacker* pile = player ? player->stacker.Get() : nullptr;
+    Stacker* pile = PlayerStack::Get();
     if (!pile) return;
     ember::Ref<GameObject> target(&pile->gameObject());
     ember::TweenService& tweens = pile->gameObject().world().tweens();

@@ -3,7 +3,6 @@
 #include "core/GameController.h"
 #include "core/GameManager.h"
 #include "platform/report/RunSummary.h"
-#include "player/PlayerController.h"
 
 namespace emberwood {
 
@@ -19,7 +18,6 @@ void FillCoreSummary(nlohmann::json& summary) {
         for (const UpgradeStats& upgrade : game->upgradeStats) levels.push_back(upgrade.upgradeIndex);
         summary["upgradeLevels"] = levels;
     }
-    if (const PlayerController* player = PlayerController::instance) summary["damage"] = player->damage;
     if (const GameController* controller = GameController::instance)
         summary["levelReached"] = controller->levelIndex;
 }

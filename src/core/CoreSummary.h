@@ -4,7 +4,7 @@
 namespace emberwood {
 
 // The game's state as the run summary reports it: money, resource counts, carrying capacity,
-// shot damage, upgrade levels and the level reached. Fields whose owner is not in the scene
+// upgrade levels and the level reached. Fields whose owner is not in the scene
 // are left out.
 void FillCoreSummary(nlohmann::json& summary);
 // Installs FillCoreSummary as the run summary's "game" provider.

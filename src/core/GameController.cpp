@@ -6,23 +6,9 @@
 
 namespace emberwood {
 
-GameController* GameController::instance = nullptr;
-
 EMBER_DEFINE_TYPE(GameController)
 void GameController::Reflect(ember::Reflector<GameController>& r) {
     r.Field("levelIndex", &GameController::levelIndex);
-}
-
-GameController::~GameController() {
-    if (instance == this) instance = nullptr;
-}
-
-void GameController::Awake() {
-    instance = this;
-}
-
-void GameController::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void GameController::Start() {

@@ -2,18 +2,15 @@
 
 #include <string>
 
-#include "analytics/ZarpoEventsManager.h"
 #include "core/SaveSystemManager.h"
+#include "core/StartupHooks.h"
 #include "platform/input/Keyboard.h"
 #include "platform/log/Log.h"
 #include "platform/scene/World.h"
-#include "player/PlayerController.h"
 
 namespace emberwood {
 
 using ember::Log;
-
-GameManager* GameManager::instance = nullptr;
 
 EMBER_DEFINE_TYPE(GameManager)
 void GameManager::Reflect(ember::Reflector<GameManager>& r) {
@@ -40,29 +37,13 @@ void GameManager::Reflect(ember::Reflector<GameManager>& r) {
         .Method("UpdateMoneyBy_10000", &GameManager::UpdateMoneyBy_10000);
 }
 
-GameManager::~GameManager() {
-    if (instance == this) instance = nullptr;
-}
-
-void GameManager::Awake() {
-    instance = this;
-}
-
-void GameManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void GameManager::Start() {
     LoadUpgradesValues();
     audioManager.SetupSources(gameObject());
-    if (ZarpoEventsManager::instance) ZarpoEventsManager::instance->StartPlayTimeForAnalytics();
     resourcesManager.maxCapacity = SaveSystemManager::LoadField("maxCapacity", resourcesManager.maxCapacity);
-    if (PlayerController* player = PlayerController::instance) {
-        player->damage = SaveSystemManager::LoadField("damage", player->damage);
-    } else {
-        Log::Warning("GameManager: no PlayerController in the scene; the shot damage is not restored");
-    }
-    ApplyUpgradeLevels();
+    // The play-time report, the shot damage and what the stored levels show (bow models, range
+    // volumes, helpers) belong to the subsystems that own them.
+    StartupHooks::Run(StartupHooks::Moment::GameStart);
 }
 
 void GameManager::LoadUpgradesValues() {
@@ -77,31 +58,6 @@ void GameManager::LoadUpgradesValues() {
 int GameManager::UpgradeLevel(int position) const {
     if (position < 0 || position >= static_cast<int>(upgradeStats.size())) return -1;
     return upgradeStats[position].upgradeIndex;
-}
-
-// Shows the bow model of the stored damage level and the range volume of the stored helper
-// level; a level of -1 leaves the scene as it is.
-void GameManager::ApplyUpgradeLevels() {
-    PlayerController* player = PlayerController::instance;
-    if (!player) return;
-    const int damageLevel = UpgradeLevel(kDamageUpgrade);
-    if (damageLevel >= 0) {
-        if (damageLevel >= static_cast<int>(player->bowUpgrades.size()))
-            Log::Error("GameManager: damage level " + std::to_string(damageLevel) +
-                       " has no bow model (the player has " + std::to_string(player->bowUpgrades.size()) +
-                       ")");
-        for (std::size_t i = 0; i < player->bowUpgrades.size(); ++i)
-            if (ember::GameObject* bow = player->bowUpgrades[i].Get())
-                bow->SetActive(static_cast<int>(i) == damageLevel);
-    }
-    const int hunterLevel = UpgradeLevel(kHunterUpgrade);
-    if (hunterLevel >= 0) {
-        if (hunterLevel >= static_cast<int>(player->ranges.size()))
-            Log::Error("GameManager: helper level " + std::to_string(hunterLevel) +
-                       " has no range volume (the player has " + std::to_string(player->ranges.size()) + ")");
-        for (int i = 0; i <= hunterLevel && i < static_cast<int>(player->ranges.size()); ++i)
-            if (ember::GameObject* range = player->ranges[i].Get()) range->SetActive(i == hunterLevel);
-    }
 }
 
 void GameManager::Update() {

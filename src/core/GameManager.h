@@ -11,20 +11,19 @@
 #include "feedback/VFX_Manager.h"
 #include "platform/math/Rgba8.h"
 #include "platform/reflect/TypeRegistry.h"
-#include "platform/scene/Behaviour.h"
+#include "platform/scene/SceneSingleton.h"
 
 namespace emberwood {
 
 // The game scene's tuning and feedback: every other object reads its values through
 // GameManager::instance when it needs them. Before the first frame it restores the upgrade
-// levels, the carrying capacity and the shot damage, starts the sounds and the play-time
-// report, and brings the bow models and range volumes in line with the stored levels.
+// levels and the carrying capacity, starts the sounds, and runs the start hooks through which
+// the subsystems restore the rest (the play-time report, the shot damage, the bow models and
+// range volumes of the stored levels).
 // Development keys: R reloads the scene, K loads the next one, L loads the game scene.
-class GameManager : public ember::Behaviour {
+class GameManager : public ember::SceneSingleton<GameManager> {
     EMBER_COMPONENT(GameManager)
   public:
-    static GameManager* instance;
-
     // Upgrade positions in upgradeStats.
     static constexpr int kDamageUpgrade = 0;
     static constexpr int kCapacityUpgrade = 1;
@@ -48,19 +47,14 @@ class GameManager : public ember::Behaviour {
     AudioManager audioManager;
     ::emberwood::VFX_Manager VFX_Manager;
     std::vector<UpgradeStats> upgradeStats;  // 0 shot damage, 1 carrying capacity, 2 helper hunters
-
-    ~GameManager() override;
-    void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     // The level of the upgrade at `position`; -1 (never bought) when the list is too short.
     int UpgradeLevel(int position) const;
 
   private:
     void LoadUpgradesValues();
-    void ApplyUpgradeLevels();
     void LoadSceneIfListed(int index);
     // Debug money, for buttons in the scene data.
     void UpdateMoneyBy_100() { resourcesManager.UpdateMoneyBy_100(); }

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/GameManager.h"
-#include "core/NumberText.h"
 #include "platform/log/Log.h"
+#include "platform/math/NumberText.h"
 #include "platform/tween/TweenService.h"
 
 namespace emberwood {
@@ -16,7 +16,7 @@ float MaxCapacity() {
 }
 
 std::string CountOfCapacity(int count) {
-    return std::to_string(count) + " / " + ShortestDecimal(MaxCapacity());
+    return std::to_string(count) + " / " + ember::ShortestDecimal(MaxCapacity());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "core/SplashScreenController.h"
 
-#include "analytics/ZarpoEventsManager.h"
+#include "core/StartupHooks.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/scene/World.h"
 
@@ -17,13 +17,9 @@ void SplashScreenController::Start() {
 }
 
 ember::Routine SplashScreenController::SplashRoutine() {
-    // The analytics bridge initialises the game-analytics back end when it is created; without
-    // a bridge the splash does it, so the back end is initialised exactly once per launch.
-    if (ZarpoEventsManager::instance) {
-        ZarpoEventsManager::instance->CallGameplayStarted();
-    } else {
-        ember::Analytics::Design().Initialize();
-    }
+    // The analytics bridge reports the start of play from its hook; with no hook installed the
+    // splash initialises the game-analytics back end itself, so it is initialised once a launch.
+    if (StartupHooks::Run(StartupHooks::Moment::Splash) == 0) ember::Analytics::Design().Initialize();
     ember::World& world = gameObject().world();
     world.targetFrameRate = targetFrameRate;
     co_await ember::WaitRealtime(1.0);

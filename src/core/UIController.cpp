@@ -6,26 +6,12 @@
 
 namespace emberwood {
 
-UIController* UIController::instance = nullptr;
-
 EMBER_DEFINE_TYPE(UIController)
 void UIController::Reflect(ember::Reflector<UIController>& r) {
     r.Field("inGamePanel", &UIController::inGamePanel)
         .Field("moneyText", &UIController::moneyText)
         .Field("moneyPopUpAnim", &UIController::moneyPopUpAnim)
         .Method("PopUpMoney", &UIController::PopUpMoney);
-}
-
-UIController::~UIController() {
-    if (instance == this) instance = nullptr;
-}
-
-void UIController::Awake() {
-    instance = this;
-}
-
-void UIController::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void UIController::PopUpMoney(int moneyAmount) {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/NumberText.h"
+#include "platform/math/NumberText.h"
 #include "platform/scene/Clock.h"
 #include "platform/scene/GameObject.h"
 
@@ -40,7 +40,7 @@ void FPSCounter::DisplayFps() {
     const float frameTime = ember::Time::unscaledDeltaTime();
     if (frameTime <= 0) return;
     fps = std::floor(1.0f / frameTime);
-    if (ember::Text* label = FPSDisplayTxt.Get()) label->SetText(ShortestDecimal(fps) + " FPS");
+    if (ember::Text* label = FPSDisplayTxt.Get()) label->SetText(ember::ShortestDecimal(fps) + " FPS");
 }
 
 }  // namespace emberwood

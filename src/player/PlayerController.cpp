@@ -1,8 +1,15 @@
 #include "player/PlayerController.h"
 
+#include <string>
+
+#include "carrying/PlayerStack.h"
+#include "core/GameManager.h"
+#include "core/SaveSystemManager.h"
+#include "platform/log/Log.h"
+
 namespace emberwood {
 
-PlayerController* PlayerController::instance = nullptr;
+using ember::Log;
 
 EMBER_DEFINE_TYPE(PlayerController)
 void PlayerController::Reflect(ember::Reflector<PlayerController>& r) {
@@ -12,16 +19,36 @@ void PlayerController::Reflect(ember::Reflector<PlayerController>& r) {
         .Field("stacker", &PlayerController::stacker);
 }
 
-PlayerController::~PlayerController() {
-    if (instance == this) instance = nullptr;
-}
-
 void PlayerController::Awake() {
-    instance = this;
+    SceneSingleton::Awake();
+    PlayerStack::Set(stacker.Get());
 }
 
-void PlayerController::OnDestroy() {
-    if (instance == this) instance = nullptr;
+void PlayerController::RestoreUpgrades() {
+    damage = SaveSystemManager::LoadField("damage", damage);
+    ApplyUpgradeLevels();
+}
+
+void PlayerController::ApplyUpgradeLevels() {
+    const GameManager* manager = GameManager::instance;
+    if (!manager) return;
+    const int damageLevel = manager->UpgradeLevel(GameManager::kDamageUpgrade);
+    if (damageLevel >= 0) {
+        if (damageLevel >= static_cast<int>(bowUpgrades.size()))
+            Log::Error("GameManager: damage level " + std::to_string(damageLevel) +
+                       " has no bow model (the player has " + std::to_string(bowUpgrades.size()) + ")");
+        for (std::size_t i = 0; i < bowUpgrades.size(); ++i)
+            if (ember::GameObject* bow = bowUpgrades[i].Get())
+                bow->SetActive(static_cast<int>(i) == damageLevel);
+    }
+    const int hunterLevel = manager->UpgradeLevel(GameManager::kHunterUpgrade);
+    if (hunterLevel >= 0) {
+        if (hunterLevel >= static_cast<int>(ranges.size()))
+            Log::Error("GameManager: helper level " + std::to_string(hunterLevel) +
+                       " has no range volume (the player has " + std::to_string(ranges.size()) + ")");
+        for (int i = 0; i <= hunterLevel && i < static_cast<int>(ranges.size()); ++i)
+            if (ember::GameObject* range = ranges[i].Get()) range->SetActive(i == hunterLevel);
+    }
 }
 
 }  // namespace emberwood

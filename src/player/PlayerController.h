@@ -3,27 +3,30 @@
 
 #include "carrying/Stacker.h"
 #include "platform/reflect/TypeRegistry.h"
-#include "platform/scene/Behaviour.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/SceneSingleton.h"
 
 namespace emberwood {
 
-// The hunter. For now it carries what the game manager restores and applies at start: the
-// shot damage, one bow model per damage level and the range volumes switched by the helper
-// upgrade. Shooting, carrying and trigger reactions grow on this class.
-class PlayerController : public ember::Behaviour {
+// The hunter. For now it carries what the stored upgrades restore at start: the shot damage,
+// one bow model per damage level and the range volumes switched by the helper upgrade.
+// Shooting, carrying and trigger reactions grow on this class.
+class PlayerController : public ember::SceneSingleton<PlayerController> {
     EMBER_COMPONENT(PlayerController)
   public:
-    static PlayerController* instance;
-
     float damage = 0;  // health taken from an animal per arrow hit
     std::vector<ember::Ref<ember::GameObject>> bowUpgrades;
     std::vector<ember::Ref<ember::GameObject>> ranges;
     ember::Ref<Stacker> stacker;  // the raw meat carried on the back
 
-    ~PlayerController() override;
     void Awake() override;
-    void OnDestroy() override;
+
+    // Restores the shot damage and shows the bow model and range volume of the stored levels;
+    // the game manager's start hook calls it once the levels are loaded.
+    void RestoreUpgrades();
+    // Shows the bow model of the stored damage level and the range volume of the stored helper
+    // level; a level of -1 leaves the scene as it is.
+    void ApplyUpgradeLevels();
 };
 
 }  // namespace emberwood

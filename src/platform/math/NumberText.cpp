@@ -1,8 +1,8 @@
-#include "core/NumberText.h"
+#include "platform/math/NumberText.h"
 
 #include <charconv>
 
-namespace emberwood {
+namespace ember {
 
 std::string ShortestDecimal(float value) {
     char buffer[32];
@@ -10,4 +10,4 @@ std::string ShortestDecimal(float value) {
     return std::string(buffer, result.ptr);
 }
 
-}  // namespace emberwood
+}  // namespace ember
