@@ -50,10 +50,8 @@ void ZarpoEventsManager::CallTutorialStepCompleted(int tutorialIndex) {
 }
 
 void ZarpoEventsManager::CallProgressionEvent() {
-    if (!GameController::instance) {
-        Log::Warning("ZarpoEventsManager: no GameController in the scene, the level reached is not reported");
-        return;
-    }
+    EMBER_WARN_IF(!GameController::instance,
+                  "ZarpoEventsManager: no GameController in the scene, the level reached is not reported");
     const std::string level = std::to_string(GameController::instance->levelIndex);
     Analytics::Design().DesignEvent("LevelReached: " + level);
     Log::Info("[GameAnalitycs] - LevelReached Event Called! Result: " + level);

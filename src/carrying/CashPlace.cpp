@@ -3,7 +3,6 @@
 #include <string>
 
 #include "carrying/PileGrid.h"
-#include "carrying/ScenePath.h"
 #include "platform/log/Log.h"
 #include "platform/scene/World.h"
 #include "platform/tween/TweenService.h"
@@ -44,21 +43,17 @@ Vec3 CashPlace::CellPosition(int index) const {
 }
 
 int CashPlace::PerLine() const {
-    if (maxCountOfMat_z >= 1) return maxCountOfMat_z;
-    ReportBadGrid();
-    return 1;
+    return PileGrid::AtLeastOne(maxCountOfMat_z, [this] { ReportBadGrid(); });
 }
 
 int CashPlace::Lines() const {
-    if (maxCountOfMat_x >= 1) return maxCountOfMat_x;
-    ReportBadGrid();
-    return 1;
+    return PileGrid::AtLeastOne(maxCountOfMat_x, [this] { ReportBadGrid(); });
 }
 
 void CashPlace::ReportBadGrid() const {
     if (gridReported_) return;
     gridReported_ = true;
-    ember::Log::Error("CashPlace " + ScenePath(gameObject()) + ": maxCountOfMat_z (" +
+    ember::Log::Error("CashPlace " + gameObject().Path() + ": maxCountOfMat_z (" +
                       std::to_string(maxCountOfMat_z) + ") and maxCountOfMat_x (" +
                       std::to_string(maxCountOfMat_x) + ") must both be at least 1; laying out with 1");
 }

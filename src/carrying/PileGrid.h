@@ -13,6 +13,15 @@ class PileGrid {
         int layer = 0;
     };
 
+    // A line or layer size from scene data, at least 1: a smaller one calls `reportBad` and
+    // lays out with 1.
+    template <class Report>
+    static int AtLeastOne(int size, Report&& reportBad) {
+        if (size >= 1) return size;
+        reportBad();
+        return 1;
+    }
+
     static Cell CellOf(int index, int perLine, int lines) {
         const int perLayer = perLine * lines;
         return {index % perLine, (index / perLine) % lines, index / perLayer};

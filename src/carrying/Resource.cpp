@@ -1,7 +1,6 @@
 #include "carrying/Resource.h"
 
 #include "carrying/PlayerStack.h"
-#include "carrying/ScenePath.h"
 #include "carrying/Stacker.h"
 #include "core/GameManager.h"
 #include "platform/log/Log.h"
@@ -24,11 +23,8 @@ void Resource::Reflect(ember::Reflector<Resource>& r) {
 
 void Resource::GotToStacker(Stacker* stacker) {
     if (pickedUp) return;
-    if (!stacker) {
-        ember::Log::Error("Resource " + ScenePath(gameObject()) +
-                          ": picked up into no stack; it stays where it is");
-        return;
-    }
+    EMBER_ERROR_IF(!stacker,
+                   "Resource " + gameObject().Path() + ": picked up into no stack; it stays where it is");
     if (GameManager* manager = GameManager::instance)
         manager->VFX_Manager.SpawnVfx("PickUpMeat", gameObject().transform().position());
     pickedUp = true;
@@ -49,7 +45,7 @@ ember::Routine Resource::WaitTweenEnd() {
     if (GameManager* manager = GameManager::instance) {
         manager->resourcesManager.UpdateResourceCount(resourceCount, resourceIndex);
     } else {
-        ember::Log::Warning("Resource " + ScenePath(gameObject()) +
+        ember::Log::Warning("Resource " + gameObject().Path() +
                             ": no GameManager in the scene; the piece is not counted");
     }
     co_await ember::EndOfFrame();

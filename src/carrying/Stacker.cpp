@@ -4,7 +4,6 @@
 #include <string>
 
 #include "carrying/PileGrid.h"
-#include "carrying/ScenePath.h"
 #include "core/GameManager.h"
 #include "platform/log/Log.h"
 #include "platform/scene/World.h"
@@ -50,11 +49,9 @@ void Stacker::Start() {
 
 void Stacker::ReceiveItem(GameObject* item, bool enableWobbling) {
     GameObject* pile = collector.Get();
-    if (!item || !pile) {
-        ember::Log::Error("Stacker " + ScenePath(gameObject()) + ": ReceiveItem " +
-                          (item ? "has no collector to put the item under" : "was given no item"));
-        return;
-    }
+    EMBER_ERROR_IF(!item || !pile,
+                   "Stacker " + gameObject().Path() + ": ReceiveItem " +
+                       (item ? "has no collector to put the item under" : "was given no item"));
     // A flight still running aims at a cell of the pile the item comes from; it would land
     // there in this pile's space and be left out of this pile's layout.
     item->world().tweens().Kill(item);
@@ -71,10 +68,7 @@ ember::Transform* Stacker::GetLastObjectTrans() const {
 
 void Stacker::SetUpStacker(bool withTweening, bool /*enableWobbling*/) {
     GameObject* pile = collector.Get();
-    if (!pile) {
-        ember::Log::Error("Stacker " + ScenePath(gameObject()) + ": no collector to lay out");
-        return;
-    }
+    EMBER_ERROR_IF(!pile, "Stacker " + gameObject().Path() + ": no collector to lay out");
     const ember::Transform& parent = pile->transform();
     for (int i = 0; i < parent.childCount(); ++i) {
         GameObject& item = parent.GetChild(i)->gameObject();
@@ -134,31 +128,24 @@ Vec3 Stacker::DrawRotation() const {
 }
 
 int Stacker::Rows() const {
-    if (maxCountOf_Row >= 1) return maxCountOf_Row;
-    ReportBadGrid();
-    return 1;
+    return PileGrid::AtLeastOne(maxCountOf_Row, [this] { ReportBadGrid(); });
 }
 
 int Stacker::Columns() const {
-    if (maxCountOf_Col >= 1) return maxCountOf_Col;
-    ReportBadGrid();
-    return 1;
+    return PileGrid::AtLeastOne(maxCountOf_Col, [this] { ReportBadGrid(); });
 }
 
 void Stacker::ReportBadGrid() const {
     if (gridReported_) return;
     gridReported_ = true;
-    ember::Log::Error("Stacker " + ScenePath(gameObject()) + ": maxCountOf_Row (" +
+    ember::Log::Error("Stacker " + gameObject().Path() + ": maxCountOf_Row (" +
                       std::to_string(maxCountOf_Row) + ") and maxCountOf_Col (" +
                       std::to_string(maxCountOf_Col) + ") must both be at least 1; laying out with 1");
 }
 
 void Stacker::Fill() {
     GameObject* pile = collector.Get();
-    if (!pile) {
-        ember::Log::Error("Stacker " + ScenePath(gameObject()) + ": Fill has no collector to fill");
-        return;
-    }
+    EMBER_ERROR_IF(!pile, "Stacker " + gameObject().Path() + ": Fill has no collector to fill");
     std::erase_if(testSpawnedObjectsList, [](const ember::Ref<GameObject>& o) { return !o; });
     ember::World& world = gameObject().world();
     while (static_cast<int>(testSpawnedObjectsList.size()) < testObjectsCount) {

@@ -17,11 +17,8 @@ void GameController::Start() {
 }
 
 void GameController::SetUpGame() {
-    if (!GameManager::instance) {
-        ember::Log::Error(
-            "GameController: no GameManager in the scene; money and resources are not restored");
-        return;
-    }
+    EMBER_ERROR_IF(!GameManager::instance,
+                   "GameController: no GameManager in the scene; money and resources are not restored");
     GameManager::instance->resourcesManager.SetUpResourcesSave();
 }
 

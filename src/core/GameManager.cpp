@@ -74,10 +74,8 @@ void GameManager::Update() {
 // warning instead of ending the run.
 void GameManager::LoadSceneIfListed(int index) {
     ember::World& world = gameObject().world();
-    if (index < 0 || index >= world.sceneCount()) {
-        Log::Warning("GameManager: the scene list has no scene " + std::to_string(index));
-        return;
-    }
+    EMBER_WARN_IF(index < 0 || index >= world.sceneCount(),
+                  "GameManager: the scene list has no scene " + std::to_string(index));
     world.LoadScene(index);
 }
 

@@ -33,10 +33,7 @@ void InGamePanel::Reflect(ember::Reflector<InGamePanel>& r) {
 void InGamePanel::UpdateMoneyCountTxt(int _value) {
     MaterialHudBox* box = money_MaterialHudBox.Get();
     ember::Text* label = box ? box->countTxt.Get() : nullptr;
-    if (!label) {
-        ember::Log::Error("InGamePanel: the money counter has no label");
-        return;
-    }
+    EMBER_ERROR_IF(!label, "InGamePanel: the money counter has no label");
     label->SetText(std::to_string(_value));
     ember::GameObject& labelObject = label->gameObject();
     if (!ember::IsTweening(labelObject))
@@ -44,17 +41,14 @@ void InGamePanel::UpdateMoneyCountTxt(int _value) {
 }
 
 ember::Text* InGamePanel::ResourceLabel(int resourceIndex, ember::GameObject** box) {
-    if (resourceIndex < 0 || resourceIndex >= static_cast<int>(resource_MaterialHudBoxList.size())) {
-        ember::Log::Error("InGamePanel: no resource counter with index " + std::to_string(resourceIndex) +
-                          " (the HUD has " + std::to_string(resource_MaterialHudBoxList.size()) + ")");
-        return nullptr;
-    }
+    EMBER_ERROR_IF(resourceIndex < 0 || resourceIndex >= static_cast<int>(resource_MaterialHudBoxList.size()),
+                   "InGamePanel: no resource counter with index " + std::to_string(resourceIndex) +
+                       " (the HUD has " + std::to_string(resource_MaterialHudBoxList.size()) + ")",
+                   nullptr);
     MaterialHudBox* hud = resource_MaterialHudBoxList[resourceIndex].Get();
     ember::Text* label = hud ? hud->countTxt.Get() : nullptr;
-    if (!label) {
-        ember::Log::Error("InGamePanel: resource counter " + std::to_string(resourceIndex) + " has no label");
-        return nullptr;
-    }
+    EMBER_ERROR_IF(!label, "InGamePanel: resource counter " + std::to_string(resourceIndex) + " has no label",
+                   nullptr);
     *box = &hud->gameObject();
     return label;
 }

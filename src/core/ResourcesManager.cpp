@@ -32,11 +32,9 @@ void ResourcesManager::UpdateMoneyCount(int value) {
 }
 
 void ResourcesManager::UpdateResourceCount(int value, int resourceIndex) {
-    if (resourceIndex < 0 || resourceIndex >= static_cast<int>(resourcesList.size())) {
-        ember::Log::Error("ResourcesManager: no resource with index " + std::to_string(resourceIndex) +
-                          " (the list has " + std::to_string(resourcesList.size()) + ")");
-        return;
-    }
+    EMBER_ERROR_IF(resourceIndex < 0 || resourceIndex >= static_cast<int>(resourcesList.size()),
+                   "ResourcesManager: no resource with index " + std::to_string(resourceIndex) +
+                       " (the list has " + std::to_string(resourcesList.size()) + ")");
     resourcesList[resourceIndex].resourceCount += value;
     if (InGamePanel* hud = Hud())
         hud->UpdateResourceCountTxt(resourcesList[resourceIndex].resourceCount, resourceIndex);

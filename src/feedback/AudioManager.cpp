@@ -39,19 +39,13 @@ void AudioManager::SetupSources(ember::GameObject& owner) {
 
 void AudioManager::PlayAudio(const std::string& soundName) {
     Sound* sound = Find(soundName);
-    if (!sound) {
-        ember::Log::Warning("Sound " + soundName + " not found!");
-        return;
-    }
+    EMBER_WARN_IF(!sound, "Sound " + soundName + " not found!");
     if (ember::AudioSource* source = sound->source.Get()) source->Play();
 }
 
 void AudioManager::StopAudio(const std::string& soundName) {
     Sound* sound = Find(soundName);
-    if (!sound) {
-        ember::Log::Warning("Sound " + soundName + " not found!");
-        return;
-    }
+    EMBER_WARN_IF(!sound, "Sound " + soundName + " not found!");
     if (ember::AudioSource* source = sound->source.Get()) source->Stop();
 }
 

@@ -34,15 +34,9 @@ ember::GameObject* VFX_Manager::SpawnVfx(const std::string& vfxName, ember::Vec3
 ember::GameObject* VFX_Manager::Spawn(const std::string& vfxName, ember::Vec3 position,
                                       ember::Vec3 eulerDegrees, const char* missingTemplateWarning) const {
     const VFX* effect = Find(vfxName);
-    if (!effect) {
-        ember::Log::Warning("Vfx " + vfxName + " Not Found!");
-        return nullptr;
-    }
+    EMBER_WARN_IF(!effect, "Vfx " + vfxName + " Not Found!", nullptr);
     ember::GameObject* original = effect->vfx.Get();
-    if (!original) {
-        ember::Log::Warning(missingTemplateWarning + effect->name);
-        return nullptr;
-    }
+    EMBER_WARN_IF(!original, missingTemplateWarning + effect->name, nullptr);
     return ember::Instantiate(*original, position, ember::math::FromEuler(eulerDegrees));
 }
 

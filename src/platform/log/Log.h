@@ -52,3 +52,19 @@ class LogCapture {
 };
 
 }  // namespace ember
+
+// The game's answer to a missing reference or a value out of range: when `condition` holds,
+// logs `message` at the given level and leaves the function, returning what follows the
+// message (nothing in a void function).
+//
+//     EMBER_ERROR_IF(!pile, "Stacker " + name + ": no collector to lay out");
+//     EMBER_WARN_IF(index < 0, "Cooking: no slot " + std::to_string(index), nullptr);
+#define EMBER_LOG_IF(level, condition, message, ...)                \
+    do {                                                            \
+        if (condition) {                                            \
+            ::ember::Log::Write(::ember::LogLevel::level, message); \
+            return __VA_ARGS__;                                     \
+        }                                                           \
+    } while (false)
+#define EMBER_ERROR_IF(condition, message, ...) EMBER_LOG_IF(Error, condition, message, __VA_ARGS__)
+#define EMBER_WARN_IF(condition, message, ...) EMBER_LOG_IF(Warning, condition, message, __VA_ARGS__)

@@ -14,13 +14,6 @@ namespace ember {
 
 namespace {
 
-std::string PathOf(const GameObject& object) {
-    std::string path = object.name;
-    for (const Transform* t = object.transform().parent(); t; t = t->parent())
-        path = t->gameObject().name + "/" + path;
-    return path;
-}
-
 RenderFrame::Align AlignOf(const Text& text) {
     int h = text.HorizontalAlignment();
     return h < 0 ? RenderFrame::Align::Left : h > 0 ? RenderFrame::Align::Right : RenderFrame::Align::Center;
@@ -70,7 +63,7 @@ std::optional<float> UiDrawList::CornerRadius(const std::string& sprite, Vec2 si
 float UiDrawList::Corner(const GameObject& element, const std::string& sprite, Vec2 size) {
     if (auto radius = CornerRadius(sprite, size)) return *radius;
     if (warnedSprites_.insert(sprite).second)
-        Log::Warning("UI image " + PathOf(element) + ": unknown sprite \"" + sprite +
+        Log::Warning("UI image " + element.Path() + ": unknown sprite \"" + sprite +
                      "\" (known: rounded, pill, circle); drawn as a plain rectangle");
     return 0.0f;
 }

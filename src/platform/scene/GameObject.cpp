@@ -8,6 +8,13 @@ namespace ember {
 
 GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_(world), transform_(*this) {}
 
+std::string GameObject::Path() const {
+    std::string path = name;
+    for (const Transform* p = transform_.parent(); p; p = p->parent())
+        path = p->gameObject().name + "/" + path;
+    return path;
+}
+
 GameObject::~GameObject() = default;
 
 bool GameObject::activeInHierarchy() const {

@@ -30,6 +30,8 @@ class GameObject final : public Object {
     // Moving to a layer can start or end trigger pairs; the physics step sees it.
     void SetLayer(int layer) { layer_ = layer; }
     bool CompareTag(const std::string& t) const { return tag == t; }
+    // "Root/Parent/Object": where the object sits in the scene, for messages.
+    std::string Path() const;
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;
