@@ -3,6 +3,7 @@
 #include "analytics/RegisterAnalyticsTypes.h"
 #include "app/demo/DemoLamp.h"
 #include "app/demo/DemoMetronome.h"
+#include "building/RegisterBuildingTypes.h"
 #include "camera/RegisterCameraRigTypes.h"
 #include "carrying/RegisterCarryingTypes.h"
 #include "core/RegisterCoreTypes.h"
@@ -32,6 +33,7 @@ void RegisterAllTypes() {
     emberwood::RegisterCarryingTypes();
     emberwood::RegisterPlayerTypes();
     emberwood::RegisterCameraRigTypes();
+    emberwood::RegisterBuildingTypes();
     emberwood::RegisterFeedbackTypes();
     emberwood::RegisterAnalyticsTypes();
 }

@@ -8,7 +8,12 @@ namespace emberwood {
 
 EMBER_DEFINE_TYPE(GameController)
 void GameController::Reflect(ember::Reflector<GameController>& r) {
-    r.Field("levelIndex", &GameController::levelIndex);
+    r.Field("levelIndex", &GameController::levelIndex)
+        .Field("moneyBoxPrefab", &GameController::moneyBoxPrefab)
+        .Field("playerUpgradePoint", &GameController::playerUpgradePoint)
+        .Field("upgradeBuilding", &GameController::upgradeBuilding)
+        .Field("upgradePlace", &GameController::upgradePlace)
+        .Field("playerHelpers", &GameController::playerHelpers);
 }
 
 void GameController::Start() {

@@ -18,6 +18,12 @@ std::string Suffixed(std::string_view key, const char* suffix) {
 
 bool SaveSystemManager::saveSystemEnabled = true;
 
+// The store commits every set on its own for now; this is the one place that makes the saves
+// of one payment or purchase a single write once the store can batch them.
+void SaveSystemManager::SaveTogether(const std::function<void()>& writes) {
+    writes();
+}
+
 void SaveSystemManager::SaveField(std::string_view key, int value) {
     if (!saveSystemEnabled) return;
     PersistentStore::Active().SetInt(key, value);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,10 @@ class SaveSystemManager {
         ember::Log::Error("[LOAD] - Incorrect Data Type!");
         return T{};
     }
+
+    // Runs `writes`, a set of saves that belong together (a payment's money and the amount
+    // paid, a purchase's level, value and money).
+    static void SaveTogether(const std::function<void()>& writes);
 
     // Deletes every entry of the save store, not only the game's own keys.
     static void ClearAllData();

@@ -68,14 +68,16 @@ TEST_F(GameStartUp, StoredProgressReplacesTheSceneValues) {
               (std::vector<bool>{false, false, true, false, true, false}));
 }
 
-TEST_F(GameStartUp, ALevelBeyondTheModelsIsReportedAndTheRestStillApplies) {
+TEST_F(GameStartUp, ALevelBeyondTheModelsIsReportedAndCutAndTheRestStillApplies) {
     store().SetInt("DamageupgradeIndex", 5);
     store().SetInt("HunterupgradeIndex", 0);
     ember::World& w = LoadGame();
+    // The stored level is cut to the last bow model (and price) the scene has.
     EXPECT_EQ(Errors(),
-              (std::vector<std::string>{"GameManager: damage level 5 has no bow model (the player has 3)"}));
+              (std::vector<std::string>{"GameManager: stored Damage level 5 is outside -1..2; using 2"}));
+    EXPECT_EQ(GameManager::instance->UpgradeLevel(GameManager::kDamageUpgrade), 2);
     EXPECT_EQ(Active(w, {"Bow_0", "Bow_1", "Bow_2", "Range_0", "Range_1"}),
-              (std::vector<bool>{false, false, false, true, false}));
+              (std::vector<bool>{false, false, true, true, false}));
 }
 
 TEST_F(GameStartUp, TooFewUpgradeRecordsIsAnError) {
