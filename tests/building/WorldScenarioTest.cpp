@@ -7,6 +7,7 @@
 #include "core/GameManager.h"
 #include "core/GameSceneFixture.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/report/RunSummary.h"
 
 using namespace emberwood;
 
@@ -42,6 +43,16 @@ TEST_F(WorldScenario, TheFirstBridgeIsPaidCrossedAndKeptOverARestart) {
     EXPECT_EQ(PathToEastIsland(), ember::NavPathStatus::Complete);
     // Level 1 opens the south bridge.
     EXPECT_TRUE(Site("Bridge_South")->unlocked);
+    nlohmann::json summary;
+    ember::RunSummary::Fill(summary);
+    ASSERT_EQ(summary["sites"].size(), 3u);
+    EXPECT_EQ(
+        summary["sites"][0],
+        (nlohmann::json{
+            {"name", "Bridge_East"}, {"paid", 60}, {"price", 60}, {"built", true}, {"unlocked", true}}));
+    EXPECT_EQ(summary["sites"][1]["unlocked"], true);
+    EXPECT_EQ(summary["sites"][2]["unlocked"], false);
+    EXPECT_EQ(summary["levelStored"], 1);
 
     ASSERT_TRUE(world->LoadSceneNow(1));
     Frames(1);
