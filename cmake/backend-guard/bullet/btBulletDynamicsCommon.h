@@ -1,2 +1,2 @@
 // Stands in for a backend header in game code, which builds over the engine alone.
-#error "btBulletDynamicsCommon.h is an engine backend: game code uses platform/physics/"
+#error "bullet/btBulletDynamicsCommon.h is an engine backend: game code uses platform/physics/"
