@@ -15,7 +15,6 @@ namespace {
 
 struct SceneFilesTest : ::testing::Test {
     TempDir dir;
-    World world;
     LogCapture log;
     void SetUp() override {
         std::string error;
@@ -29,6 +28,7 @@ struct SceneFilesTest : ::testing::Test {
 };
 
 TEST_F(SceneFilesTest, EachIndexLoadsItsOwnFileInPlaceOfTheLastScene) {
+    World world;
     SceneFiles::Attach(world, {dir.File("meadow.json"), dir.File("harbour.json")});
     EXPECT_EQ(world.sceneCount(), 2);
     ASSERT_TRUE(world.LoadSceneNow(1));
@@ -63,6 +63,7 @@ TEST_F(SceneFilesTest, AFileThatDoesNotLoadFailsTheLoadAndSaysWhichFile) {
 }
 
 TEST_F(SceneFilesTest, WithoutAHandlerTheErrorGoesToTheLog) {
+    World world;
     SceneFiles::Attach(world, {dir.File("broken.json")});
     EXPECT_FALSE(world.LoadSceneNow(0));
     ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
