@@ -106,7 +106,9 @@ void Customer::OnFinishMove() {
 }
 
 void Customer::MakeOrder() {
-    if (gameObject().transform().GetSiblingIndex() != 0 || !gameObject().transform().parent()) return;
+    // Only the customer at the queue's first point orders.
+    const ember::Transform* point = gameObject().transform().parent();
+    if (!point || point->GetSiblingIndex() != 0) return;
     ShowBubble(true);
     orderer = true;
 }

@@ -17,9 +17,7 @@ void FillKitchenSummary(nlohmann::json& summary) {
         cooking += grill->CookingCount();
         cooked += grill->CookedCount();
     }
-    summary["raw"] = raw;
-    summary["cooking"] = cooking;
-    summary["cooked"] = cooked;
+    summary["kitchen"] = {{"raw", raw}, {"cooking", cooking}, {"cooked", cooked}};
 }
 
 void FillShopSummary(nlohmann::json& summary) {
@@ -34,10 +32,7 @@ void FillShopSummary(nlohmann::json& summary) {
         served += area->customersServed;
         queue += area->QueueLength();
     }
-    summary["counterMeat"] = counterMeat;
-    summary["moneyBoxes"] = moneyBoxes;
-    summary["served"] = served;
-    summary["queue"] = queue;
+    summary["shop"] = {{"counterMeat", counterMeat}, {"moneyBoxes", moneyBoxes}, {"served", served}, {"queue", queue}};
 }
 
 void RegisterKitchenSummary() {

@@ -3,7 +3,8 @@
 
 namespace emberwood {
 
-// `--summary` fields of the grill ("kitchen") and of the counter and its queue ("shop").
+// `--summary` objects: "kitchen" (meat on the grill: raw waiting, on the slots, cooked) and
+// "shop" (cooked meat and money boxes on the counter, customers served, the queue length).
 void FillKitchenSummary(nlohmann::json& summary);
 void FillShopSummary(nlohmann::json& summary);
 void RegisterKitchenSummary();

@@ -1,5 +1,6 @@
 #include "kitchen/RegisterKitchenTypes.h"
 
+#include "kitchen/CampShowcase.h"
 #include "kitchen/Cooking.h"
 #include "kitchen/Customer.h"
 #include "kitchen/ExchangeBuilding.h"
@@ -14,6 +15,7 @@ void RegisterKitchenTypes() {
     TriggerPoint::StaticType();
     Cooking::StaticType();
     PriceBox::StaticType();
+    CampShowcase::StaticType();
     ExchangeBuilding::StaticType();
     OrderArea::StaticType();
     Customer::StaticType();
