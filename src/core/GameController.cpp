@@ -87,11 +87,7 @@ int GameController::TrimCarriedMeat() {
 }
 
 ember::Routine GameController::CheckMeatPlace() {
-    if (!meatRestPlace) {
-        ember::Log::Warning("GameController " + gameObject().Path() +
-                            ": no meatRestPlace; meat laid down by helpers is not made collectable");
-        co_return;
-    }
+    if (!meatRestPlace) co_return;  // a level without helpers needs none
     for (;;) {
         co_await ember::WaitUntil([this] {
             const GameObject* place = meatRestPlace.Get();

@@ -120,7 +120,7 @@ ember::Routine ExchangeBuilding::CallAfterOnFrame(Ref<GameObject> box) {
     if (!box || !pile) co_return;
     pile->ReceiveItem(box.Get(), false);
     co_await ember::EndOfFrame();
-    SaveSystemManager::SaveField(kStoredBoxesKey, MoneyBoxCount());
+    SaveSystemManager::SaveField(kStoredBoxesKey, StoredBoxCount());
 }
 
 void ExchangeBuilding::StartExchanging() {
@@ -273,6 +273,7 @@ void ExchangeBuilding::FlyBoxToPlayer(GameObject& box) {
     PlayerController* player = PlayerController::instance;
     ember::TweenService& tweens = gameObject().world().tweens();
     tweens.Kill(&box);  // its settling on the money stack
+    ++moneyInFlight_;
     if (player)
         box.transform().SetParent(&player->gameObject().transform(), true);
     else
@@ -295,9 +296,13 @@ void ExchangeBuilding::FlyBoxToPlayer(GameObject& box) {
             if (!manager) return;
             manager->audioManager.PlayAudio("MoneyPickup");
             manager->hapticManager.PlayHaptic("MoneyPickUp");
-            // The box has left the stack: the money it brings and the boxes still waiting are
-            // stored together.
-            const int waiting = self ? self->MoneyBoxCount() : 0;
+            // The money the box brings and the boxes still waiting (on the stack or in the air)
+            // are stored together, so a kill at any moment loses no box.
+            int waiting = 0;
+            if (ExchangeBuilding* counter = self.Get()) {
+                --counter->moneyInFlight_;
+                waiting = counter->StoredBoxCount();
+            }
             manager->resourcesManager.UpdateMoneyCountWith(1, kStoredBoxesKey, waiting);
         });
 }

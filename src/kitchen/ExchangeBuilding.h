@@ -44,6 +44,8 @@ class ExchangeBuilding : public ember::Behaviour {
 
     bool IsExchanging() const;
     int MoneyBoxCount() const;
+    // Boxes waiting on the stack plus those flying to the hunter: what is stored.
+    int StoredBoxCount() const { return MoneyBoxCount() + moneyInFlight_; }
     int CounterMeatCount() const;
     int perReceiveBoxCount = 0;  // pieces one exchange step takes; grows while exchanging
 
@@ -59,6 +61,7 @@ class ExchangeBuilding : public ember::Behaviour {
 
     ember::RoutineHandle startExchangingCoroutine;
     bool moneyGetRoutineFinished = true;
+    int moneyInFlight_ = 0;  // boxes on their way to the hunter: still stored as waiting
 };
 
 }  // namespace emberwood

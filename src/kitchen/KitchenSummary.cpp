@@ -32,7 +32,8 @@ void FillShopSummary(nlohmann::json& summary) {
         served += area->customersServed;
         queue += area->QueueLength();
     }
-    summary["shop"] = {{"counterMeat", counterMeat}, {"moneyBoxes", moneyBoxes}, {"served", served}, {"queue", queue}};
+    summary["shop"] = {
+        {"counterMeat", counterMeat}, {"moneyBoxes", moneyBoxes}, {"served", served}, {"queue", queue}};
 }
 
 void RegisterKitchenSummary() {
