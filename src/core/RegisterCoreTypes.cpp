@@ -11,6 +11,7 @@
 #include "core/MovementManager.h"
 #include "core/ResourceStat.h"
 #include "core/ResourcesManager.h"
+#include "core/SettingsPanel.h"
 #include "core/SplashScreenController.h"
 #include "core/UIController.h"
 #include "core/UpgradeStats.h"
@@ -31,6 +32,7 @@ void RegisterCoreTypes() {
     MaterialHudBox::StaticType();
     InGamePanel::StaticType();
     UIController::StaticType();
+    SettingsPanel::StaticType();
     RegisterCoreSummary();
 }
 
