@@ -14,7 +14,8 @@ class ConstructionSite : public ember::Behaviour {
   public:
     // Pays at most `value`, at most what the site still lacks and at most the player's money,
     // takes that from the money and stores what the site has received (both in one store
-    // write, through SaveSystemManager::SaveMoneyWith). Does nothing on a site paid in full.
+    // write, through ResourcesManager::UpdateMoneyCountWith). Does nothing on a site paid in
+    // full.
     virtual void AddMoneyToConstruction(int value, ember::GameObject* moneySpawnPoint) = 0;
 };
 
