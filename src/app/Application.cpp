@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -12,9 +13,10 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/log/Log.h"
+#include "platform/report/RunCounters.h"
 #include "platform/report/RunSummary.h"
 #include "platform/scene/World.h"
-#include "platform/sceneio/SceneLoader.h"
+#include "platform/sceneio/SceneFiles.h"
 #include "platform/sceneio/Settings.h"
 #include "platform/storage/PersistentStore.h"
 
@@ -43,6 +45,8 @@ bool Application::Setup(std::string& error) {
         options_.headless = true;
     }
     router_ = InputRouter(options_.stick);
+    RunCounters::Reset();
+    if (!options_.reportDir.empty()) report_ = std::make_unique<EconomyReport>();
     auto settings = Settings::Load(DataPath("settings.json"), error);
     if (!settings) return false;
     Settings::SetActive(*settings);
@@ -59,17 +63,14 @@ bool Application::Setup(std::string& error) {
     world_->clock().fixedDeltaTime = settings->fixedDeltaTime;
     world_->clock().maximumDeltaTime = settings->maximumDeltaTime;
     world_->clock().timeScale = options_.timeScale;
-    world_->SetSceneCount(static_cast<int>(settings->scenes.size()));
-    std::string sceneFile = options_.sceneFile;
-    world_->SetSceneLoader([sceneFile](World& world, int index) {
-        const auto& scenes = Settings::Active().scenes;
-        std::string path = !sceneFile.empty() && index == 0 ? sceneFile : DataPath(scenes[index]);
-        std::string err;
-        if (SceneLoader::LoadScene(world, path, err)) return true;
-        Log::Error(err);
-        return false;
-    });
-    if (!sceneFile.empty()) world_->SetSceneCount(std::max<int>(1, world_->sceneCount()));
+    // --scene FILE stands in for the first scene of the list.
+    std::vector<std::string> scenes = SceneFiles::SettingsScenes();
+    const std::string& sceneFile = options_.sceneFile;
+    if (!sceneFile.empty()) {
+        scenes.resize(std::max<std::size_t>(1, scenes.size()));
+        scenes[0] = sceneFile;
+    }
+    SceneFiles::Attach(*world_, std::move(scenes));
     int index = options_.sceneIndex.value_or(0);
     if (sceneFile.empty() && (index < 0 || index >= world_->sceneCount())) {
         error = "--scene " + std::to_string(index) + ": the scene list has " +
@@ -93,6 +94,7 @@ bool Application::Setup(std::string& error) {
 }
 
 void Application::Feed(const FrameInput& input) {
+    SampleReport();
     recorder_.Write(input);
     router_.Apply(*world_, input);
 }
@@ -128,6 +130,13 @@ int Application::Run() {
     if (!recorder_.Close(error)) {
         std::fprintf(stderr, "emberwood: %s\n", error.c_str());
         code = 1;
+    }
+    if (report_) {
+        SampleReport();
+        if (!report_->Write(options_.reportDir, error)) {
+            std::fprintf(stderr, "emberwood: %s\n", error.c_str());
+            code = 1;
+        }
     }
     if (options_.summary) PrintSummary();
     return code;
@@ -167,6 +176,13 @@ int Application::RunWindow() {
     std::fprintf(stderr, "emberwood: this build has no window front end; run with --headless\n");
     return 2;
 #endif
+}
+
+void Application::SampleReport() {
+    if (!report_) return;
+    nlohmann::json summary;
+    RunSummary::Fill(summary);
+    report_->Sample(summary, world_->clock().time);
 }
 
 void Application::PrintSummary() const {
