@@ -8,10 +8,12 @@
 #include "carrying/RegisterCarryingTypes.h"
 #include "core/RegisterCoreTypes.h"
 #include "feedback/RegisterFeedbackTypes.h"
+#include "kitchen/RegisterKitchenTypes.h"
 #include "platform/anim/RegisterAnimTypes.h"
 #include "platform/audio/RegisterAudioTypes.h"
 #include "platform/camera/RegisterCameraTypes.h"
 #include "platform/nav/RegisterNavTypes.h"
+#include "platform/path/RegisterPathTypes.h"
 #include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/render/RegisterRenderTypes.h"
 #include "platform/ui/RegisterUiTypes.h"
@@ -24,6 +26,7 @@ void RegisterAllTypes() {
     DemoMetronome::StaticType();
     RegisterAudioTypes();
     RegisterNavTypes();
+    RegisterPathTypes();
     RegisterPhysicsTypes();
     RegisterRenderTypes();
     RegisterAnimTypes();
@@ -32,6 +35,7 @@ void RegisterAllTypes() {
     emberwood::RegisterCoreTypes();
     emberwood::RegisterCarryingTypes();
     emberwood::RegisterPlayerTypes();
+    emberwood::RegisterKitchenTypes();
     emberwood::RegisterCameraRigTypes();
     emberwood::RegisterBuildingTypes();
     emberwood::RegisterFeedbackTypes();

@@ -29,7 +29,8 @@ void SetActive(const ember::Ref<ember::GameObject>& object, bool active) {
 
 EMBER_DEFINE_TYPE(Construction)
 void Construction::Reflect(ember::Reflector<Construction>& r) {
-    r.Field("makePunchOnBuilt", &Construction::makePunchOnBuilt)
+    r.Base<ConstructionSite>()
+        .Field("makePunchOnBuilt", &Construction::makePunchOnBuilt)
         .Field("makeCameraShake", &Construction::makeCameraShake)
         .Field("itemReceivePoint", &Construction::itemReceivePoint)
         .Field("builtObject", &Construction::builtObject)
@@ -101,7 +102,8 @@ void Construction::OnTriggerEnterConstruction() {
         ember::Tweens().Scale(h, 1.0f, 0.7f).SetEase(ember::Ease::OutBounce);
     }
     ScaleUpUiBox();
-    // MERGE-KITCHEN: GameController::instance->StartBuildingConstruction(this, &gameObject());
+    if (GameController* controller = GameController::instance)
+        controller->StartBuildingConstruction(this, &gameObject());
 }
 
 void Construction::OnTriggerExitConstruction() {
@@ -112,10 +114,10 @@ void Construction::OnTriggerExitConstruction() {
         });
     }
     ScaleDownUiBox();
-    // MERGE-KITCHEN: GameController::instance->StopBuildingConstruction();
+    if (GameController* controller = GameController::instance) controller->StopBuildingConstruction();
 }
 
-void Construction::AddMoneyToConstruction(int value, ember::Ref<ember::GameObject> /*moneySpawnPoint*/) {
+void Construction::AddMoneyToConstruction(int value, ember::GameObject* /*moneySpawnPoint*/) {
     if (!unlocked || IsBuilt()) return;
     GameManager* manager = GameManager::instance;
     EMBER_ERROR_IF(!manager,
@@ -125,11 +127,8 @@ void Construction::AddMoneyToConstruction(int value, ember::Ref<ember::GameObjec
         std::max(0, std::min({value, constructionPrice - constructionHaveItems, resources.moneyCount}));
     // The money taken and the amount the site has received are one write, so a run that ends
     // between them neither loses the money nor gets the payment for free.
-    SaveSystemManager::SaveTogether([&] {
-        resources.UpdateMoneyCount(-amount);
-        constructionHaveItems += amount;
-        SaveSystemManager::SaveField(SaveKey() + "constructionHaveItems", constructionHaveItems);
-    });
+    constructionHaveItems += amount;
+    resources.UpdateMoneyCountWith(-amount, SaveKey() + "constructionHaveItems", constructionHaveItems);
     for (int i = 0; i < std::min(amount, kMaxBundlesPerPayment); ++i) FlyMoneyBundle();
     UpdatePriceTxt();
     StopRoutine(checkOnFinishCoroutine);

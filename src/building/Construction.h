@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ConstructionSite.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Behaviour.h"
@@ -20,7 +21,7 @@ namespace emberwood {
 // level reached. A site can wait, locked, until a level is reached. What is paid and whether
 // the site is unlocked are stored under the name of the site's parent object, so every site
 // needs a parent of its own name.
-class Construction : public ember::Behaviour {
+class Construction : public ConstructionSite {
     EMBER_COMPONENT(Construction)
   public:
     bool makePunchOnBuilt = false;
@@ -49,7 +50,7 @@ class Construction : public ember::Behaviour {
     void OnTriggerEnterConstruction();
     void OnTriggerExitConstruction();
     // One payment of up to `value` money, cut to what is missing and to the money held.
-    void AddMoneyToConstruction(int value, ember::Ref<ember::GameObject> moneySpawnPoint);
+    void AddMoneyToConstruction(int value, ember::GameObject* moneySpawnPoint) override;
     void CheckSaves();
     // Opens the site once the stored level reached is high enough.
     void CheckOnUnlock();

@@ -88,6 +88,13 @@ ember::Vec2 SaveSystemManager::LoadField(std::string_view key, ember::Vec2 defau
     return {LoadField(Suffixed(key, "_x"), defaultValue.x), LoadField(Suffixed(key, "_y"), defaultValue.y)};
 }
 
+void SaveSystemManager::SaveFieldsTogether(std::string_view firstKey, int firstValue,
+                                           std::string_view secondKey, int secondValue) {
+    if (!saveSystemEnabled) return;
+    SaveField(firstKey, firstValue);
+    SaveField(secondKey, secondValue);
+}
+
 void SaveSystemManager::ClearAllData() {
     PersistentStore::Active().DeleteAll();
     ember::Log::Info("All Data Cleared!");

@@ -53,6 +53,13 @@ class SaveSystemManager {
     // paid, a purchase's level, value and money).
     static void SaveTogether(const std::function<void()>& writes);
 
+    // Two int fields that must change together (money and what it was paid into or taken
+    // from), in this order. Until the store offers a batch they go as two writes, and a kill
+    // between them can leave one side written; every such pair goes through here, so making
+    // it one transaction is an edit of this function alone.
+    static void SaveFieldsTogether(std::string_view firstKey, int firstValue, std::string_view secondKey,
+                                   int secondValue);
+
     // Deletes every entry of the save store, not only the game's own keys.
     static void ClearAllData();
 };

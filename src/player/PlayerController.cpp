@@ -4,8 +4,10 @@
 
 #include "carrying/PlayerStack.h"
 #include "core/GameManager.h"
+#include "core/PlayerMeatPile.h"
 #include "core/SaveSystemManager.h"
 #include "platform/log/Log.h"
+#include "platform/reflect/EventList.h"
 
 namespace emberwood {
 
@@ -16,12 +18,35 @@ void PlayerController::Reflect(ember::Reflector<PlayerController>& r) {
     r.Field("damage", &PlayerController::damage)
         .Field("bowUpgrades", &PlayerController::bowUpgrades)
         .Field("ranges", &PlayerController::ranges)
-        .Field("stacker", &PlayerController::stacker);
+        .Field("stacker", &PlayerController::stacker)
+        .Field("burgirStacker", &PlayerController::burgirStacker)
+        .Field("moneyPickUpParticle", &PlayerController::moneyPickUpParticle);
 }
 
 void PlayerController::Awake() {
     SceneSingleton::Awake();
     PlayerStack::Set(stacker.Get());
+    PlayerMeatPile::Set(stacker ? stacker->collector.Get() : nullptr);
+}
+
+namespace {
+
+// The stand-on spots belong to the kitchen, which builds on the player; the player reaches
+// them by type and method name.
+void CallOnTriggerPoint(ember::Collider& other, const char* method) {
+    const ember::TypeInfo* type = ember::TypeRegistry::Instance().Find("TriggerPoint");
+    if (!type) return;
+    if (ember::Component* point = other.gameObject().GetComponent(*type)) ember::CallMethod(*point, method);
+}
+
+}  // namespace
+
+void PlayerController::OnTriggerEnter(ember::Collider& other) {
+    if (other.gameObject().CompareTag("TriggerPoint")) CallOnTriggerPoint(other, "TriggerEnter");
+}
+
+void PlayerController::OnTriggerExit(ember::Collider& other) {
+    if (other.gameObject().CompareTag("TriggerPoint")) CallOnTriggerPoint(other, "TriggerExit");
 }
 
 void PlayerController::RestoreUpgrades() {

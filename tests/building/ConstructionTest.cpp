@@ -67,7 +67,7 @@ TEST_F(Sites, APaymentIsCutToWhatIsMissingAndToTheMoneyHeld) {
             EXPECT_EQ(store().GetInt("Bridge_1constructionHaveItems", -1), c.paid + c.taken);
             EXPECT_EQ(site.priceTxt->text, std::to_string(100 - c.paid - c.taken));
         }
-        EXPECT_EQ(Count("PF_MoneyBundle"), c.bundles);
+        EXPECT_EQ(Count("MoneyBox"), c.bundles);
         Frames(1);
         // The building appears 0.6 flight times (0.3 s) after the last payment, not before.
         Seconds(0.25);
@@ -76,7 +76,7 @@ TEST_F(Sites, APaymentIsCutToWhatIsMissingAndToTheMoneyHeld) {
         EXPECT_EQ(Shown("Bridge_1/Built"), c.built);
         EXPECT_EQ(Shown("Bridge_1/Site"), !c.built);
         Seconds(0.5);
-        EXPECT_EQ(Count("PF_MoneyBundle"), 0);  // every bundle landed and went
+        EXPECT_EQ(Count("MoneyBox"), 0);  // every bundle landed and went
     }
 }
 
