@@ -1,7 +1,5 @@
 #include "camera/CameraShaker.h"
 
-#include <algorithm>
-
 #include "platform/scene/World.h"
 
 namespace emberwood {
@@ -35,8 +33,9 @@ void CameraShaker::BeginShake() {
     ember::VirtualCamera* camera = virtualCameraNoise_1.Get();
     if (!camera) return;
     camera->noiseAmplitudeGain = ShakeAmplitude;
-    double endsAt = gameObject().world().clock().time + shakeTime;
-    shakeEndsAt = shaking ? std::max(shakeEndsAt, endsAt) : endsAt;
+    // Overlapping shakes end at the earliest reset that is due: a shake that starts while
+    // another runs keeps the running one's end.
+    if (!shaking) shakeEndsAt = gameObject().world().clock().time + shakeTime;
     shaking = true;
 }
 

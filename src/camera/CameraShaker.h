@@ -12,7 +12,7 @@ namespace emberwood {
 // The caller runs the returned routine on its own scheduler, so the routine may be cut off
 // (the animal is destroyed mid-shake) or outlive this shaker. The shaker therefore keeps the
 // shake's end time itself and clears the noise in its own update once that time is reached;
-// a shake that starts while another runs carries the end on to its own end.
+// overlapping shakes end at the earliest scheduled reset, as each shake's own reset would.
 class CameraShaker : public ember::Behaviour {
     EMBER_COMPONENT(CameraShaker)
   public:
