@@ -61,7 +61,8 @@ void Stacker::ReceiveItem(GameObject* item, bool enableWobbling) {
     item->transform().SetParent(&pile->transform(), true);
     item->transform().SetAsLastSibling();
     SetUpStacker(true, enableWobbling);
-    if (wasFlying && !tweens.IsTweening(item)) Landed(*item);
+    const int index = pile->transform().childCount() - 1;
+    if (wasFlying && PileGrid::SamePlace(item->transform().localPosition, CellPosition(index))) Landed(*item);
 }
 
 void Stacker::Landed(GameObject& item) {
