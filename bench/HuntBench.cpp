@@ -57,7 +57,8 @@ void BM_HerdWanderingWithArrowsInFlight(benchmark::State& state) {
             const float a = static_cast<float>(i) * 0.314159f;
             at = Vec3(std::cos(a) * 3.0f, 0, std::sin(a) * 3.0f);
         } else {
-            at = Vec3(static_cast<float>(i % 14) * 4.0f - 27.0f, 0, static_cast<float>(i / 14) * 4.0f - 27.0f);
+            at =
+                Vec3(static_cast<float>(i % 14) * 4.0f - 27.0f, 0, static_cast<float>(i / 14) * 4.0f - 27.0f);
             if (std::abs(at.x) < 8 && std::abs(at.z) < 8) at.x += 16;
         }
         GameObject* clone = world->Instantiate(*hog, at, Quat(1, 0, 0, 0));

@@ -62,6 +62,7 @@ void SetShooting(PlayerController& player, bool shooting) {
 }  // namespace
 
 void Animal::Start() {
+    wandering = Ref<AnimalWandering>(gameObject().GetComponent<AnimalWandering>());
     maxHealth = health;
     if (auto* agent = gameObject().GetComponent<ember::NavMeshAgent>()) defSpeed = agent->speed;
 }
@@ -87,7 +88,7 @@ void Animal::OnTriggerStay(ember::Collider& other) {
         player->otherTargetedAnimal = Ref<GameObject>(&gameObject());
     else
         player->otherTargetedAnimal = player->targetedAnimal;
-    if (auto* wandering = gameObject().GetComponent<AnimalWandering>()) wandering->speed = slowSpeed;
+    if (AnimalWandering* walk = wandering.Get()) walk->speed = slowSpeed;
     if (gameObject().activeInHierarchy()) TintRanges(true);
     SetShooting(*player, true);
 }
@@ -98,7 +99,7 @@ void Animal::OnTriggerExit(ember::Collider& other) {
         RemoveOne(controller->animalsList, &gameObject());
     PlayerController* player = PlayerController::instance;
     if (player && player->animalIsInRange) StartRoutine(CheckTrigger());
-    if (auto* wandering = gameObject().GetComponent<AnimalWandering>()) wandering->speed = defSpeed;
+    if (AnimalWandering* walk = wandering.Get()) walk->speed = defSpeed;
     if (!player) return;
     HunterGoesIdle(*player);
     SetShooting(*player, false);
@@ -125,22 +126,17 @@ void Animal::TintRanges(bool inRange) const {
     if (!player || !manager) return;
     const ember::Rgba8 colour = inRange ? manager->inRangeColor : manager->defColor;
     ember::TweenService& tweens = gameObject().world().tweens();
-    for (const Ref<GameObject>& range : player->ranges) {
-        GameObject* r = range.Get();
-        if (!r || r->transform().childCount() < 2) continue;
-        ember::Transform* marker = r->transform().GetChild(1);
-        for (int i = 0; i < 2 && i < marker->childCount(); ++i) {
-            auto* image = marker->GetChild(i)->gameObject().GetComponent<ember::Image>();
-            if (!image) continue;
-            tweens.Kill(image);
-            Ref<ember::Image> tinted(image);
-            tweens.To(
-                image, [image] { return image->color; },
-                [tinted](ember::Rgba8 c) {
-                    if (ember::Image* im = tinted.Get()) im->color = c;
-                },
-                colour, 0.15f);
-        }
+    for (ember::Image* image : player->RangeImages()) {
+        // Restarting a tween toward the colour the image already shows changes nothing.
+        if (image->color == colour && !tweens.IsTweening(image)) continue;
+        tweens.Kill(image);
+        Ref<ember::Image> tinted(image);
+        tweens.To(
+            image, [image] { return image->color; },
+            [tinted](ember::Rgba8 c) {
+                if (ember::Image* im = tinted.Get()) im->color = c;
+            },
+            colour, 0.15f);
     }
 }
 
@@ -191,7 +187,7 @@ void Animal::Die() {
         RemoveOne(controller->animalsList, &gameObject());
     PushAnimal();
     if (ember::Animator* death = deathAnimator.Get()) death->SetBool("Dead", true);
-    if (auto* wandering = gameObject().GetComponent<AnimalWandering>()) wandering->canWalk = false;
+    if (AnimalWandering* walk = wandering.Get()) walk->canWalk = false;
     if (ember::Animator* anim = animator.Get()) anim->SetEnabled(false);
     gameObject().SetLayer(ember::Settings::Active().LayerIndex("DeadAnimal"));
     if (PlayerController* player = PlayerController::instance) {

@@ -12,6 +12,8 @@
 
 namespace emberwood {
 
+class AnimalWandering;
+
 // A huntable creature: its health, its reaction to arrow hits (hit animation, health bar,
 // flash, shake, hit effect), its death below 1 health with a push along the last arrow, and,
 // from the range volumes it stays in, the hunter's targeting: the first animal in range while
@@ -60,6 +62,7 @@ class Animal : public ember::Behaviour, public ArrowTarget {
     void TintRanges(bool inRange) const;
     void SpawnHitEffect() const;
 
+    ember::Ref<AnimalWandering> wandering;  // its own, taken before the first frame
     bool canPush = false;
     bool died = false;
     static inline int killed = 0;

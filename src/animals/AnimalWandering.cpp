@@ -19,14 +19,14 @@ void AnimalWandering::Reflect(ember::Reflector<AnimalWandering>& r) {
 
 void AnimalWandering::Start() {
     agent = ember::Ref<ember::NavMeshAgent>(gameObject().GetComponent<ember::NavMeshAgent>());
+    if (auto* animal = gameObject().GetComponent<Animal>()) walkAnimator = animal->animator;
 }
 
 void AnimalWandering::Update() {
     ember::NavMeshAgent* nav = agent.Get();
     if (canWalk) {
         if (cpi) return;
-        auto* animal = gameObject().GetComponent<Animal>();
-        if (ember::Animator* anim = animal ? animal->animator.Get() : nullptr) anim->SetTrigger("Walk");
+        if (ember::Animator* anim = walkAnimator.Get()) anim->SetTrigger("Walk");
         if (!nav) return;
         nav->SetEnabled(true);
         nav->speed = speed;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/anim/Animator.h"
 #include "platform/math/Math.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -25,6 +26,9 @@ class AnimalWandering : public ember::Behaviour {
     // to. Where none is found (no mesh there, or only mesh it cannot reach, across water) the
     // animal's own position, so it stays and tries again on its next step.
     ember::Vec3 RandomNavMeshLocation() const;
+
+  private:
+    ember::Ref<ember::Animator> walkAnimator;  // the animal's own, taken before the first frame
 };
 
 }  // namespace emberwood

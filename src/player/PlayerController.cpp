@@ -256,6 +256,24 @@ ember::Routine PlayerController::AlertBoxFlashRoutine() {
     if (GameObject* alert = alertBox.Get()) alert->SetActive(false);
 }
 
+const std::vector<ember::Image*>& PlayerController::RangeImages() {
+    if (!rangeImagesGathered) {
+        rangeImagesGathered = true;
+        for (const Ref<GameObject>& range : ranges) {
+            GameObject* r = range.Get();
+            ember::Transform* marker = r ? r->transform().GetChild(1) : nullptr;
+            for (int i = 0; marker && i < 2; ++i)
+                if (ember::Transform* child = marker->GetChild(i))
+                    if (auto* image = child->gameObject().GetComponent<ember::Image>())
+                        rangeImages.emplace_back(image);
+        }
+    }
+    liveRangeImages.clear();
+    for (const Ref<ember::Image>& image : rangeImages)
+        if (ember::Image* im = image.Get()) liveRangeImages.push_back(im);
+    return liveRangeImages;
+}
+
 // ---- stored upgrades
 
 void PlayerController::RestoreUpgrades() {

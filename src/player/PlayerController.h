@@ -10,6 +10,7 @@
 #include "platform/routine/Routine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneSingleton.h"
+#include "platform/ui/Image.h"
 
 namespace emberwood {
 
@@ -69,6 +70,10 @@ class PlayerController : public ember::SceneSingleton<PlayerController> {
     // level; a level of -1 leaves the scene as it is.
     void ApplyUpgradeLevels();
 
+    // The images the animals tint: children 0 and 1 of child 1 of every range volume, active
+    // or not, gathered once.
+    const std::vector<ember::Image*>& RangeImages();
+
   private:
     ember::Routine HamburgerAnimatorChecker();
     ember::Routine WaitFrame(ember::Vec3 kickPosition);
@@ -79,6 +84,10 @@ class PlayerController : public ember::SceneSingleton<PlayerController> {
     void LeaveIndoors();
     // Where the arrow lands: the animal targeted at that moment takes the hit.
     static void ArrowLanded(ember::Ref<ember::GameObject> arrowObject);
+
+    std::vector<ember::Ref<ember::Image>> rangeImages;
+    std::vector<ember::Image*> liveRangeImages;
+    bool rangeImagesGathered = false;
 };
 
 }  // namespace emberwood
