@@ -25,14 +25,7 @@ class GameSceneFixture : public GameWorldFixture {
         GameWorldFixture::SetUp();
         world = std::make_unique<ember::World>();
         world->clock().fixedDeltaTime = ember::Settings::Active().fixedDeltaTime;
-        world->SetSceneCount(static_cast<int>(ember::Settings::Active().scenes.size()));
-        world->SetSceneLoader([](ember::World& w, int index) {
-            std::string error;
-            bool ok = ember::SceneLoader::LoadScene(
-                w, ember::DataPath(ember::Settings::Active().scenes[index]), error);
-            EXPECT_TRUE(ok) << error;
-            return ok;
-        });
+        ember::SceneFiles::Attach(*world, ember::SceneFiles::SettingsScenes(), FailOnSceneError);
         world->System<ember::UiSystem>().SetWindowSize(kWindow);
         ASSERT_TRUE(world->LoadSceneNow(1));
         Frames(1);
@@ -53,6 +46,17 @@ class GameSceneFixture : public GameWorldFixture {
     void Release() {
         if (thumbDown) world->System<ember::UiSystem>().PointerUp(0, kThumbDown);
         thumbDown = false;
+    }
+    // A finger taps the middle of the UI element at `path` (down and up in one frame).
+    void Tap(const std::string& path) {
+        ember::GameObject* element = world->Find(path);
+        ASSERT_NE(element, nullptr) << path;
+        ember::UiSystem& ui = world->System<ember::UiSystem>();
+        const ember::UiPlacement p = ui.Place(*element);
+        ASSERT_TRUE(p.valid) << path;
+        const ember::Vec2 at = ui.CanvasToWindow(*ember::UiLayout::CanvasOf(*element), p.rect.centre());
+        ui.PointerDown(9, at);
+        ui.PointerUp(9, at);
     }
     // Frames of 1/60 s with the thumb held at (horizontal, vertical).
     void Walk(float horizontal, float vertical, int frames) {
