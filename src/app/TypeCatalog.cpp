@@ -1,6 +1,7 @@
 #include "app/TypeCatalog.h"
 
 #include "analytics/RegisterAnalyticsTypes.h"
+#include "animals/RegisterAnimalsTypes.h"
 #include "app/demo/DemoLamp.h"
 #include "app/demo/DemoMetronome.h"
 #include "building/RegisterBuildingTypes.h"
@@ -36,6 +37,7 @@ void RegisterAllTypes() {
     emberwood::RegisterCarryingTypes();
     emberwood::RegisterPlayerTypes();
     emberwood::RegisterKitchenTypes();
+    emberwood::RegisterAnimalsTypes();
     emberwood::RegisterCameraRigTypes();
     emberwood::RegisterBuildingTypes();
     emberwood::RegisterFeedbackTypes();

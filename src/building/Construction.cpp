@@ -229,11 +229,7 @@ void Construction::CheckOnFinishConstruction(bool withSaveSystem) {
                 const ember::Vec3 d =
                     built->transform().position() - player->gameObject().transform().position();
                 if (glm::length(d) < manager.constructionManager.maxDistanceToKickPlayer) {
-                    // MERGE-HUNT: player->KickPlayer(kick->transform().position());
-                    ember::Vec3 at = player->gameObject().transform().position();
-                    at.x = kick->transform().position().x;
-                    at.z = kick->transform().position().z;
-                    player->gameObject().transform().SetPosition(at);
+                    player->KickPlayer(kick->transform().position());
                 }
             }
     }

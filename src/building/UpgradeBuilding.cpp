@@ -29,7 +29,10 @@ void SwitchView(int view) {
 
 // The crossbow the hunter holds up at the panel, when the player has one.
 ember::GameObject* CrossbowHolder() {
-    return nullptr;  // MERGE-HUNT: the player's crossbowAnimator
+    PlayerController* player = PlayerController::instance;
+    ember::Animator* crossbow = player ? player->crossbowAnimator.Get() : nullptr;
+    ember::Transform* parent = crossbow ? crossbow->gameObject().transform().parent() : nullptr;
+    return parent ? &parent->gameObject() : nullptr;
 }
 
 }  // namespace
