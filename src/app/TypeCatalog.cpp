@@ -9,6 +9,7 @@
 #include "carrying/RegisterCarryingTypes.h"
 #include "core/RegisterCoreTypes.h"
 #include "feedback/RegisterFeedbackTypes.h"
+#include "helpers/RegisterHelpersTypes.h"
 #include "kitchen/RegisterKitchenTypes.h"
 #include "platform/anim/RegisterAnimTypes.h"
 #include "platform/audio/RegisterAudioTypes.h"
@@ -40,6 +41,7 @@ void RegisterAllTypes() {
     emberwood::RegisterAnimalsTypes();
     emberwood::RegisterCameraRigTypes();
     emberwood::RegisterBuildingTypes();
+    emberwood::RegisterHelpersTypes();
     emberwood::RegisterFeedbackTypes();
     emberwood::RegisterAnalyticsTypes();
 }
