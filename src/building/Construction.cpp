@@ -50,6 +50,7 @@ void Construction::Reflect(ember::Reflector<Construction>& r) {
         .Field("unlocked", &Construction::unlocked)
         .Field("unlockLevelIndex", &Construction::unlockLevelIndex)
         .Field("unlockTxt", &Construction::unlockTxt)
+        .Field("moneyBundleScale", &Construction::moneyBundleScale)
         .Method("CheckOnUnlock", &Construction::CheckOnUnlock)
         .Method("CheckSaves", &Construction::CheckSaves)
         .Method("UpdatePriceTxt", &Construction::UpdatePriceTxt)
@@ -144,6 +145,7 @@ void Construction::FlyMoneyBundle() {
     ember::GameObject* bundle = ember::Instantiate(*prefab);
     for (ember::Collider* collider : bundle->GetComponentsInChildren<ember::Collider>(true))
         ember::Destroy(collider);
+    bundle->transform().localScale = moneyBundleScale;
     bundle->transform().SetPosition(player->gameObject().transform().position() + ember::Vec3(0, 1.5f, 0));
     const float power =
         ember::Random::Range(tuning.moneyTransferJumpPower / 1.2f, tuning.moneyTransferJumpPower * 1.2f);

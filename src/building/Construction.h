@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/ConstructionSite.h"
+#include "platform/math/Math.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Behaviour.h"
@@ -44,6 +45,8 @@ class Construction : public ConstructionSite {
     bool unlocked = false;
     int unlockLevelIndex = 0;
     ember::Ref<ember::Text> unlockTxt;
+    // The money template is a unit brick that piles scale down; a flying bundle takes this size.
+    ember::Vec3 moneyBundleScale{0.4f, 0.12f, 0.26f};
 
     void Start() override;
 
