@@ -133,7 +133,8 @@ class World {
     void EnableBehaviour(Behaviour& b);
     void DisableBehaviour(Behaviour& b);
     void QueueStart(Behaviour& b);
-    // b is now enabled, active and started: the phase lists of the handlers it has take it in.
+    // Called where b may have become due (enabled, active and started): the phase lists of the
+    // handlers it has take it in.
     void BecameDue(Behaviour& b);
     void RunPhase(BehaviourPhaseList& list);
     void WalkSceneOrder();

@@ -130,6 +130,27 @@ TEST(FramePhaseTableTest, HandlersChangingTheSceneMidPhase) {
          all,
          {"d.Start", "a.Fixed", "b.Fixed", "c.Fixed", "d.Fixed", "a.Update", "b.Update", "c.Update",
           "d.Update", "a.Late", "b.Late", "c.Late", "d.Late"}},
+        {"creates one, then enables a later one",
+         [](Scene& t, PhaseActor*, PhaseActor*, PhaseActor* c) {
+             c->SetEnabled(false);
+             return [&t, c] {
+                 t.Make("d");
+                 c->SetEnabled(true);
+             };
+         },
+         {"a.Fixed", "b.Fixed", "a.Update", "b.Update", "c.Update", "a.Late", "b.Late", "c.Late"},
+         {"d.Start", "a.Fixed", "b.Fixed", "c.Fixed", "d.Fixed", "a.Update", "b.Update", "c.Update",
+          "d.Update", "a.Late", "b.Late", "c.Late", "d.Late"}},
+        {"enables the last one and moves it to the front",
+         [](Scene&, PhaseActor*, PhaseActor*, PhaseActor* c) {
+             c->SetEnabled(false);
+             return [c] {
+                 c->SetEnabled(true);
+                 c->transform().SetSiblingIndex(0);
+             };
+         },
+         {"a.Fixed", "b.Fixed", "a.Update", "b.Update", "c.Update", "c.Late", "a.Late", "b.Late"},
+         {"c.Fixed", "a.Fixed", "b.Fixed", "c.Update", "a.Update", "b.Update", "c.Late", "a.Late", "b.Late"}},
         {"moves the last one under itself",
          [](Scene&, PhaseActor* a, PhaseActor*, PhaseActor* c) {
              return [a, c] { c->transform().SetParent(&a->transform()); };
