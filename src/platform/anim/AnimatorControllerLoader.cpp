@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/sceneio/JsonText.h"
+
 namespace ember {
 
 namespace {
@@ -40,11 +42,8 @@ std::shared_ptr<AnimatorController> AnimatorControllerLoader::LoadFile(const std
     }
     std::stringstream text;
     text << in.rdbuf();
-    Json data = Json::parse(text.str(), nullptr, false, true);
-    if (data.is_discarded()) {
-        error = path + ": not valid JSON";
-        return nullptr;
-    }
+    Json data;
+    if (!JsonText::Parse(text.str(), path, data, error)) return nullptr;
     return Parse(data, path, error);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/World.h"
+#include "platform/sceneio/JsonText.h"
 #include "platform/sceneio/Settings.h"
 
 namespace ember {
@@ -63,37 +64,8 @@ struct Session {
     }
 };
 
-// Copying, printing and walking a value recurse as deep as it goes: a limit on nesting keeps a
-// hostile file from exhausting the stack. Real scenes stay far below it.
-constexpr int kMaxJsonDepth = 256;
-
-bool NestedTooDeeply(const Json& root) {
-    std::vector<std::pair<const Json*, int>> stack{{&root, 1}};
-    while (!stack.empty()) {
-        auto [v, depth] = stack.back();
-        stack.pop_back();
-        if (!v->is_structured()) continue;
-        if (depth > kMaxJsonDepth) return true;
-        for (const Json& child : *v) stack.push_back({&child, depth + 1});
-    }
-    return false;
-}
-
 bool ParseJsonText(const std::string& text, const std::string& name, Json& out, std::string& error) {
-    try {
-        out = Json::parse(text, nullptr, true, true);
-    } catch (const Json::parse_error& e) {
-        std::string what = e.what();
-        auto at = what.find("parse error");
-        error = name + ": malformed JSON: " + (at == std::string::npos ? what : what.substr(at));
-        return false;
-    }
-    if (NestedTooDeeply(out)) {
-        out = Json();
-        error = name + ": values nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
-        return false;
-    }
-    return true;
+    return JsonText::Parse(text, name, out, error);
 }
 
 bool ReadJson(const std::string& path, Json& out, std::string& error) {

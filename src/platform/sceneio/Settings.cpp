@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/sceneio/JsonText.h"
+
 namespace ember {
 
 namespace {
@@ -55,9 +57,10 @@ std::optional<Settings> Settings::Load(const std::string& path, std::string& err
     }
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false, true);
-    if (j.is_discarded() || !j.is_object()) {
-        error = path + ": not valid JSON";
+    nlohmann::json j;
+    if (!JsonText::Parse(text.str(), path, j, error)) return std::nullopt;
+    if (!j.is_object()) {
+        error = path + ": the settings are one JSON object";
         return std::nullopt;
     }
     Settings s;
