@@ -1,5 +1,6 @@
 #include "platform/sceneio/SceneLoader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -461,6 +462,30 @@ bool LoadSceneJson(World& world, const Json& j, const std::string& file, std::st
     return true;
 }
 
+// Names of the prefabs whose templates are being built, outermost first.
+std::vector<std::string>& PrefabsBeingBuilt() {
+    static std::vector<std::string> names;
+    return names;
+}
+
+GameObject* BuildPrefab(World& world, const std::string& name, std::string& error) {
+    auto& cache = world.prefabTemplates();
+    Session s{world, {}, {}, {}};
+    auto scope = std::make_unique<Scope>();
+    scope->file = "(prefab reference)";
+    Scope& top = *scope;
+    s.scopes.push_back(std::move(scope));
+    Json instance = {{"prefab", name}};
+    auto n = ParseObject(s, instance, top, "");
+    std::vector<GameObject*> created;
+    if (!n || !Build(s, {n.get()}, true, created)) {
+        error = s.error;
+        return nullptr;
+    }
+    cache[name] = created.front()->Id();
+    return created.front();
+}
+
 }  // namespace
 
 bool SceneLoader::LoadScene(World& world, const std::string& path, std::string& error) {
@@ -480,20 +505,23 @@ GameObject* SceneLoader::LoadPrefab(World& world, const std::string& name, std::
     auto& cache = world.prefabTemplates();
     if (auto it = cache.find(name); it != cache.end())
         if (auto* o = static_cast<GameObject*>(world.FindLive(it->second))) return o;
-    Session s{world, {}, {}, {}};
-    auto scope = std::make_unique<Scope>();
-    scope->file = "(prefab reference)";
-    Scope& top = *scope;
-    s.scopes.push_back(std::move(scope));
-    Json instance = {{"prefab", name}};
-    auto n = ParseObject(s, instance, top, "");
-    std::vector<GameObject*> created;
-    if (!n || !Build(s, {n.get()}, true, created)) {
-        error = s.error;
+    // A template field that names a prefab whose template is still being built (its own, or one
+    // that leads back to it) would build it again without end.
+    auto& loading = PrefabsBeingBuilt();
+    if (auto open = std::find(loading.begin(), loading.end(), name); open != loading.end()) {
+        if (open + 1 == loading.end()) {
+            error = "prefab \"" + name + "\" refers to itself";
+        } else {
+            error = "prefabs refer to each other in a cycle: ";
+            for (auto it = open; it != loading.end(); ++it) error += "\"" + *it + "\" -> ";
+            error += "\"" + name + "\"";
+        }
         return nullptr;
     }
-    cache[name] = created.front()->Id();
-    return created.front();
+    loading.push_back(name);
+    GameObject* built = BuildPrefab(world, name, error);
+    loading.pop_back();
+    return built;
 }
 
 }  // namespace ember

@@ -175,6 +175,11 @@ TEST_F(SceneLoaderTest, BadScenesGiveOneLineNamingWhereAndCreateNothing) {
         {"number too large for a double in a prefab", R"({"objects": [{"prefab": "huge_number"}]})",
          "prefab \"huge_number\": " EMBER_SOURCE_DIR "/tests/fixtures/prefabs/huge_number.json: line 3, "
                                                      "column 18: number -1e400 is too large (position[1])"},
+        {"prefab naming itself in a template field",
+         R"({"objects": [{"name": "A", "components": [{"type": "Caller", "spawn": {"prefab": "self_spawner"}}]}]})",
+         "self_spawner.json: Spawner: Caller.spawn: prefab \"self_spawner\" refers to itself"},
+        {"prefabs naming each other in template fields", R"({"objects": [{"prefab": "ping"}]})",
+         "prefabs refer to each other in a cycle: \"pong\" -> \"ping\" -> \"pong\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
