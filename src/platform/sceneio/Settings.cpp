@@ -1,7 +1,9 @@
 #include "platform/sceneio/Settings.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -113,17 +115,27 @@ std::optional<Settings> Settings::Load(const std::string& path, std::string& err
             s.collisionMask[b] &= ~(1u << a);
         }
     }
-    auto number = [&](const char* key, float& out) -> bool {
+    // A number within [lo, hi]; the clocks are bounded so that no frame can run without end
+    // (a fixed step of 1e-9 s would make one frame take ten million steps).
+    auto number = [&](const char* key, float& out, double lo, double hi) -> bool {
         if (!j.contains(key)) return true;
-        if (!j[key].is_number() || j[key].get<float>() <= 0) return false;
-        out = j[key].get<float>();
+        if (!j[key].is_number()) return false;
+        double v = j[key].get<double>();
+        if (!(v >= lo && v <= hi)) return false;
+        out = static_cast<float>(v);
         return true;
     };
-    if (!number("fixedDeltaTime", s.fixedDeltaTime))
-        return fail("fixedDeltaTime", "expected a positive number");
-    if (!number("maximumDeltaTime", s.maximumDeltaTime))
-        return fail("maximumDeltaTime", "expected a positive number");
-    if (!number("cameraBlendSeconds", s.cameraBlendSeconds))
+    auto range = [](const char* what, double lo, double hi) {
+        char text[96];
+        std::snprintf(text, sizeof text, "expected %s from %g to %g", what, lo, hi);
+        return std::string(text);
+    };
+    if (!number("fixedDeltaTime", s.fixedDeltaTime, kMinFixedDeltaTime, kMaxFixedDeltaTime))
+        return fail("fixedDeltaTime", range("seconds", kMinFixedDeltaTime, kMaxFixedDeltaTime));
+    if (!number("maximumDeltaTime", s.maximumDeltaTime, kMinFixedDeltaTime, kMaxMaximumDeltaTime))
+        return fail("maximumDeltaTime", range("seconds", kMinFixedDeltaTime, kMaxMaximumDeltaTime));
+    if (!number("cameraBlendSeconds", s.cameraBlendSeconds, std::numeric_limits<float>::min(),
+                std::numeric_limits<float>::max()))
         return fail("cameraBlendSeconds", "expected a positive number");
     if (j.contains("referenceResolution")) {
         const auto& r = j["referenceResolution"];
