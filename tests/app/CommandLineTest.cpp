@@ -110,6 +110,17 @@ TEST(Application, BadSceneFileExitsNonZeroWithTheLoaderError) {
         << errors[0];
 }
 
+TEST(Application, ASceneThatIsNoFileExitsNonZeroWithOneLineNamingIt) {
+    LogCapture log;
+    RunOptions o;
+    o.headless = true;
+    o.frames = 5;
+    o.fresh = true;
+    o.sceneFile = "/dev/zero";
+    EXPECT_EQ(Application(o).Run(), 1);
+    EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{"/dev/zero: not a regular file"});
+}
+
 TEST(Application, DemoSceneRunsHeadlessOnTheVirtualClock) {
     LogCapture log;
     RunOptions o;

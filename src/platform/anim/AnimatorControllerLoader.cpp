@@ -1,9 +1,8 @@
 #include "platform/anim/AnimatorControllerLoader.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
+#include "platform/sceneio/DataFile.h"
 #include "platform/sceneio/JsonText.h"
 
 namespace ember {
@@ -35,15 +34,10 @@ std::string Quoted(const std::string& s) {
 
 std::shared_ptr<AnimatorController> AnimatorControllerLoader::LoadFile(const std::string& path,
                                                                        std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
-        return nullptr;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text;
+    if (!DataFile::Read(path, text, error)) return nullptr;
     Json data;
-    if (!JsonText::Parse(text.str(), path, data, error)) return nullptr;
+    if (!JsonText::Parse(text, path, data, error)) return nullptr;
     return Parse(data, path, error);
 }
 

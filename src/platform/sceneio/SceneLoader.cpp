@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <set>
@@ -12,6 +11,7 @@
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/World.h"
+#include "platform/sceneio/DataFile.h"
 #include "platform/sceneio/JsonText.h"
 #include "platform/sceneio/Settings.h"
 
@@ -70,14 +70,9 @@ bool ParseJsonText(const std::string& text, const std::string& name, Json& out, 
 }
 
 bool ReadJson(const std::string& path, Json& out, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": file not found";
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseJsonText(text.str(), path, out, error);
+    std::string text;
+    if (!DataFile::Read(path, text, error)) return false;
+    return ParseJsonText(text, path, out, error);
 }
 
 bool ParseVec3(const Json& v, Vec3& out, std::string& error) {

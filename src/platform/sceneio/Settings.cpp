@@ -2,12 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/sceneio/DataFile.h"
 #include "platform/sceneio/JsonText.h"
 
 namespace ember {
@@ -52,15 +51,10 @@ bool Settings::LayersCollide(int a, int b) const {
 }
 
 std::optional<Settings> Settings::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
-        return std::nullopt;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text;
+    if (!DataFile::Read(path, text, error)) return std::nullopt;
     nlohmann::json j;
-    if (!JsonText::Parse(text.str(), path, j, error)) return std::nullopt;
+    if (!JsonText::Parse(text, path, j, error)) return std::nullopt;
     if (!j.is_object()) {
         error = path + ": the settings are one JSON object";
         return std::nullopt;
