@@ -5,6 +5,7 @@
 #include "core/SaveSystemManager.h"
 #include "core/UIController.h"
 #include "platform/log/Log.h"
+#include "platform/math/Math.h"
 
 namespace emberwood {
 
@@ -26,7 +27,7 @@ void ResourcesManager::Reflect(ember::Reflector<ResourcesManager>& r) {
 }
 
 void ResourcesManager::UpdateMoneyCount(int value) {
-    moneyCount += value;
+    moneyCount = ember::math::SaturatingAdd(moneyCount, value);
     if (InGamePanel* hud = Hud()) hud->UpdateMoneyCountTxt(moneyCount);
     SaveSystemManager::SaveField("moneyCount", moneyCount);
 }
@@ -37,7 +38,8 @@ void ResourcesManager::UpdateResourceCount(int value, int resourceIndex) {
                           " (the list has " + std::to_string(resourcesList.size()) + ")");
         return;
     }
-    resourcesList[resourceIndex].resourceCount += value;
+    int& count = resourcesList[resourceIndex].resourceCount;
+    count = ember::math::SaturatingAdd(count, value);
     if (InGamePanel* hud = Hud())
         hud->UpdateResourceCountTxt(resourcesList[resourceIndex].resourceCount, resourceIndex);
 }
