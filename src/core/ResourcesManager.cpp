@@ -50,7 +50,8 @@ void ResourcesManager::SetUpResourcesSave() {
     if (hud) hud->UpdateMoneyCountTxt(moneyCount);
     for (std::size_t i = 0; i < resourcesList.size(); ++i) {
         ResourceStat& stat = resourcesList[i];
-        stat.resourceCount = SaveSystemManager::LoadField(stat.resourceName, stat.resourceCount);
+        stat.resourceCount = SaveSystemManager::LoadField(stat.resourceName, stat.resourceCount,
+                                                          SaveSystemManager::kCountRange);
         if (hud) hud->UpdateResourceCountTxt(stat.resourceCount, static_cast<int>(i));
     }
 }

@@ -225,7 +225,15 @@ struct PersistentStore::Db {
     }
 };
 
-PersistentStore::PersistentStore(std::string path) : db_(std::make_unique<Db>()), path_(std::move(path)) {
+namespace {
+std::uint64_t NextSerial() {
+    static std::uint64_t serial = 0;
+    return ++serial;
+}
+}  // namespace
+
+PersistentStore::PersistentStore(std::string path)
+    : db_(std::make_unique<Db>()), path_(std::move(path)), serial_(NextSerial()) {
     if (path_ == kMemoryPath) {
         db_->Open(kMemoryPath);
         return;

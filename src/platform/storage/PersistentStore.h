@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,6 +41,8 @@ class PersistentStore {
     const std::string& Path() const { return path_; }
     // True when the entries live in a file (false for ":memory:" and for the fallback).
     bool IsFile() const { return isFile_; }
+    // Tells stores apart over the run: no two stores, even at one address, share a serial.
+    std::uint64_t Serial() const { return serial_; }
     // SQLite's own consistency check of the open store: "ok", or what is wrong.
     std::string IntegrityCheck() const;
 
@@ -57,6 +60,7 @@ class PersistentStore {
     std::unique_ptr<Db> db_;
     std::string path_;
     bool isFile_ = false;
+    std::uint64_t serial_;
 };
 
 }  // namespace ember
