@@ -37,10 +37,7 @@ bool Application::Setup(std::string& error) {
     Settings::SetActive(*settings);
 
     // The store first: the analytics log is written beside it.
-    std::string savePath = options_.fresh              ? ":memory:"
-                           : options_.savePath.empty() ? PersistentStore::DefaultPath()
-                                                       : options_.savePath;
-    PersistentStore::SetActive(std::make_unique<PersistentStore>(savePath));
+    if (!OpenStore(error)) return false;
     Analytics::Reset();
 
     AudioSystem::SetAudible(!options_.headless);
@@ -69,6 +66,37 @@ bool Application::Setup(std::string& error) {
         error.clear();  // the loader has logged where the scene is wrong
         return false;
     }
+    return true;
+}
+
+bool Application::OpenStore(std::string& error) {
+    const bool asked = !options_.savePath.empty();
+    std::string savePath = options_.fresh ? ":memory:"
+                           : asked        ? options_.savePath
+                                          : PersistentStore::DefaultPath();
+    // The store of an earlier run in this process lets go of its file first.
+    PersistentStore::SetActive(nullptr);
+    auto store = std::make_unique<PersistentStore>(savePath, PersistentStore::Reporting::Quiet);
+    switch (store->state()) {
+        case PersistentStore::State::InUse:
+            error = "save file \"" + savePath + "\" is in use: " + store->Problem() +
+                    " (close it, or play with --save PATH or --fresh)";
+            return false;
+        case PersistentStore::State::Unusable:
+            // A save named on the command line is used or nothing is; only the default location
+            // falls back to a run kept in memory.
+            if (asked) {
+                error = "cannot open save file \"" + savePath + "\": " + store->Problem();
+                return false;
+            }
+            Log::Error("Cannot open save file \"" + savePath + "\" (" + store->Problem() +
+                       "); progress of this run is kept in memory only");
+            break;
+        default:
+            break;
+    }
+    progressKept_ = options_.fresh || store->KeepsProgress();
+    PersistentStore::SetActive(std::move(store));
     return true;
 }
 
@@ -120,7 +148,9 @@ int Application::RunHeadless() {
 
 int Application::RunWindow() {
 #ifdef EMBER_HAS_WINDOW
-    return WindowFrontEnd(*world_, options_).Run([this] { return Done(); });
+    WindowFrontEnd front(*world_, options_);
+    if (!progressKept_) front.ShowNotice("Progress is not being saved");
+    return front.Run([this] { return Done(); });
 #else
     std::fprintf(stderr, "emberwood: this build has no window front end; run with --headless\n");
     return 2;

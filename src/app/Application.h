@@ -18,6 +18,8 @@ class Application {
 
   private:
     bool Setup(std::string& error);
+    // Installs the save store the options name; false and `error` when the run cannot go on.
+    bool OpenStore(std::string& error);
     int RunHeadless();
     int RunWindow();
     bool Done() const;
@@ -25,6 +27,7 @@ class Application {
 
     RunOptions options_;
     std::unique_ptr<World> world_;
+    bool progressKept_ = true;  // false when this run's progress will not outlive it
 };
 
 }  // namespace ember

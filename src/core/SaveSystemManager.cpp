@@ -171,6 +171,10 @@ ember::Vec2 SaveSystemManager::LoadField(std::string_view key, ember::Vec2 defau
     return {LoadField(Suffixed(key, "_x"), defaultValue.x), LoadField(Suffixed(key, "_y"), defaultValue.y)};
 }
 
+SaveSystemManager::Batch::Batch() {
+    if (saveSystemEnabled) batch_.emplace(PersistentStore::Active());
+}
+
 void SaveSystemManager::ClearAllData() {
     PersistentStore::Active().DeleteAll();
     ember::Log::Info("All Data Cleared!");

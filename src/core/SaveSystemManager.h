@@ -5,6 +5,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/math/Math.h"
+#include "platform/storage/PersistentStore.h"
 
 namespace emberwood {
 
@@ -71,6 +72,30 @@ class SaveSystemManager {
 
     // Deletes every entry of the save store, not only the game's own keys.
     static void ClearAllData();
+
+    // Saves that must change together, made one transaction of the save store: if the game is
+    // killed before the batch ends, none of them is kept; otherwise all are. Keys and values are
+    // saved exactly as without it. A payment into a site, for example:
+    //
+    //     {
+    //         SaveSystemManager::Batch batch;
+    //         resources.UpdateMoneyCount(-amount);  // saves "moneyCount"
+    //         SaveSystemManager::SaveField(siteName + "constructionHaveItems", paid);
+    //     }  // both saves are committed here
+    //
+    // Use one for money and a site's paid amount, cash-in money and "MoneyCountExchange", an
+    // upgrade's level and money. The batch commits when it goes out of scope; batches nest (the
+    // outermost commits). Keep it within one handler or one routine step: never across a wait.
+    // While the save system is switched off a batch does nothing.
+    class Batch {
+      public:
+        Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+      private:
+        std::optional<ember::PersistentStore::Batch> batch_;
+    };
 };
 
 }  // namespace emberwood

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <limits>
 #include <string>
@@ -6,6 +8,7 @@
 
 #include "GameWorldFixture.h"
 #include "core/SaveSystemManager.h"
+#include "platform/TempDir.h"
 
 using namespace emberwood;
 using ember::Vec2;
@@ -167,6 +170,36 @@ TEST_F(SaveFields, RestoredValuesOutsideTheirRangeGiveTheDefault) {
     EXPECT_EQ(Warnings(), (std::vector<std::string>{
                               "Saved \"RawMeat\" is -3, outside 0 to 2147483647; using 0 instead",
                               "Saved \"DamageupgradeIndex\" is 3, outside -1 to 2; using -1 instead"}));
+}
+
+// Values that must change together reach the save file together or not at all.
+TEST_F(SaveFields, ABatchOfSavesIsCommittedTogether) {
+    TempDir dir;
+    std::string path = dir.File("save.sqlite3");
+    for (bool finished : {false, true}) {
+        SCOPED_TRACE(finished ? "the batch ends" : "the game dies inside the batch");
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ember::Log::SetConsoleMuted(true);
+            ember::PersistentStore::SetActive(std::make_unique<ember::PersistentStore>(path));
+            {
+                SaveSystemManager::Batch batch;
+                SaveSystemManager::SaveField("moneyCount", finished ? 30 : 10);
+                SaveSystemManager::SaveField("Bridge 1constructionHaveItems", finished ? 70 : 90);
+                if (!finished) _exit(0);
+            }
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ember::PersistentStore store(path);
+        EXPECT_EQ(store.GetInt("moneyCount", -1), finished ? 30 : -1);
+        EXPECT_EQ(store.GetInt("Bridge 1constructionHaveItems", -1), finished ? 70 : -1);
+    }
+    SaveSystemManager::saveSystemEnabled = false;
+    { SaveSystemManager::Batch switchedOff; }  // does nothing
+    SaveSystemManager::saveSystemEnabled = true;
 }
 
 TEST_F(SaveFields, ClearAllEmptiesTheWholeStore) {
