@@ -123,7 +123,7 @@ int Application::Run() {
     }
     std::string error;
     if (!Setup(error)) {
-        if (!error.empty()) std::fprintf(stderr, "emberwood: %s\n", error.c_str());
+        if (!error.empty()) std::fprintf(stderr, "emberwood: %s\n", Log::Printable(error).c_str());
         return 1;
     }
     int code = options_.headless ? RunHeadless() : RunWindow();
