@@ -36,9 +36,15 @@ std::shared_ptr<AnimatorController> AnimatorControllerLoader::LoadFile(const std
                                                                        std::string& error) {
     std::string text;
     if (!DataFile::Read(path, text, error)) return nullptr;
+    return ParseText(text, path, error);
+}
+
+std::shared_ptr<AnimatorController> AnimatorControllerLoader::ParseText(std::string_view text,
+                                                                        const std::string& file,
+                                                                        std::string& error) {
     Json data;
-    if (!JsonText::Parse(text, path, data, error)) return nullptr;
-    return Parse(data, path, error);
+    if (!JsonText::Parse(text, file, data, error)) return nullptr;
+    return Parse(data, file, error);
 }
 
 std::shared_ptr<AnimatorController> AnimatorControllerLoader::Parse(const Json& data, const std::string& file,

@@ -53,6 +53,10 @@ bool Settings::LayersCollide(int a, int b) const {
 std::optional<Settings> Settings::Load(const std::string& path, std::string& error) {
     std::string text;
     if (!DataFile::Read(path, text, error)) return std::nullopt;
+    return Parse(text, path, error);
+}
+
+std::optional<Settings> Settings::Parse(std::string_view text, const std::string& path, std::string& error) {
     nlohmann::json j;
     if (!JsonText::Parse(text, path, j, error)) return std::nullopt;
     if (!j.is_object()) {

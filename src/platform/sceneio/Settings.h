@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/math/Math.h"
@@ -30,6 +31,8 @@ struct Settings {
     // Reads and checks a settings file; on failure returns nothing and sets `error` to a line
     // naming the file and what is wrong.
     static std::optional<Settings> Load(const std::string& path, std::string& error);
+    // The same for settings JSON given as text; `path` names it in messages.
+    static std::optional<Settings> Parse(std::string_view text, const std::string& path, std::string& error);
 
     int LayerIndex(const std::string& name) const;  // -1 when unknown
     std::uint32_t Mask(const std::vector<std::string>& layerNames) const;
