@@ -174,7 +174,7 @@ TEST_F(SceneLoaderTest, BadScenesGiveOneLineNamingWhereAndCreateNothing) {
          "scene.json: line 1, column 95: number -2e308 is too large (objects[1].components[0].weights[2])"},
         {"number too large for a double in a prefab", R"({"objects": [{"prefab": "huge_number"}]})",
          "prefab \"huge_number\": " EMBER_SOURCE_DIR "/tests/fixtures/prefabs/huge_number.json: line 3, "
-                                                     "column 18: number -1e400 is too large (position[1])"},
+         "column 18: number -1e400 is too large (position[1])"},
         {"prefab naming itself in a template field",
          R"({"objects": [{"name": "A", "components": [{"type": "Caller", "spawn": {"prefab": "self_spawner"}}]}]})",
          "self_spawner.json: Spawner: Caller.spawn: prefab \"self_spawner\" refers to itself"},
