@@ -6,9 +6,10 @@ EMBER_DEFINE_TYPE(CapsuleCollider)
 
 void CapsuleCollider::Reflect(Reflector<CapsuleCollider>& r) {
     r.Base<Collider>()
-        .Field("radius", &CapsuleCollider::radius)
-        .Field("height", &CapsuleCollider::height)
-        .Field("direction", &CapsuleCollider::direction);
+        .Field("center", &CapsuleCollider::desc, &ColliderDesc::shape, &ColliderShape::center)
+        .Field("radius", &CapsuleCollider::desc, &ColliderDesc::shape, &ColliderShape::radius)
+        .Field("height", &CapsuleCollider::desc, &ColliderDesc::shape, &ColliderShape::height)
+        .Field("direction", &CapsuleCollider::desc, &ColliderDesc::shape, &ColliderShape::direction);
 }
 
 }  // namespace ember

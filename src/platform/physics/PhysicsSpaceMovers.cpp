@@ -110,7 +110,7 @@ Vec3 PhysicsSpace::MoverPosition(MoverId id) const {
 void PhysicsSpace::SetMoverShape(MoverId id, Vec3 center, float radius, float height) {
     Impl& m = *impl_;
     Impl::MoverRec* mover = m.Find(id);
-    if (!mover) return;
+    if (!mover || (mover->center == center && mover->radius == radius && mover->height == height)) return;
     mover->center = center;
     mover->radius = radius;
     mover->height = height;
