@@ -6,8 +6,8 @@ EMBER_DEFINE_TYPE(BoxCollider)
 
 void BoxCollider::Reflect(Reflector<BoxCollider>& r) {
     r.Base<Collider>()
-        .Field("center", &BoxCollider::desc, &ColliderDesc::shape, &ColliderShape::center)
-        .Field("size", &BoxCollider::desc, &ColliderDesc::shape, &ColliderShape::size);
+        .Field("center", &BoxCollider::settings, &ColliderSettings::shape, &ColliderShape::center)
+        .Field("size", &BoxCollider::settings, &ColliderSettings::shape, &ColliderShape::size);
 }
 
 }  // namespace ember

@@ -9,7 +9,7 @@ class BoxCollider : public Collider {
   public:
     BoxCollider() : Collider(ShapeType::Box) {}
 
-    ColliderShape LocalShape() const override { return desc.shape; }
+    ColliderShape LocalShape() const override { return settings.shape; }
 };
 
 }  // namespace ember

@@ -10,7 +10,7 @@ class CapsuleCollider : public Collider {
   public:
     CapsuleCollider() : Collider(ShapeType::Capsule) {}
 
-    ColliderShape LocalShape() const override { return desc.shape; }
+    ColliderShape LocalShape() const override { return settings.shape; }
 };
 
 }  // namespace ember

@@ -9,7 +9,7 @@ namespace ember {
 EMBER_DEFINE_TYPE(Collider)
 
 void Collider::Reflect(Reflector<Collider>& r) {
-    r.Field("isTrigger", &Collider::desc, &ColliderDesc::isTrigger);
+    r.Field("isTrigger", &Collider::settings, &ColliderSettings::isTrigger);
 }
 
 Collider::~Collider() {

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "platform/math/Math.h"
-#include "platform/physics/ColliderDesc.h"
+#include "platform/physics/ColliderSettings.h"
 #include "platform/physics/PhysicsHandle.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/Behaviour.h"
@@ -20,10 +20,8 @@ class Rigidbody;
 class Collider : public Behaviour {
     EMBER_COMPONENT(Collider)
   public:
-    // What the collider hands the physics space: its shape in its object's local space (before
-    // the object's scale; the kind is fixed by the collider type) and its trigger flag. Pose,
-    // layer, body and enabled flag come from its object and are filled in by the physics world.
-    ColliderDesc desc;
+    // Shape and trigger flag; pose, layer and body come from its object.
+    ColliderSettings settings;
 
     ~Collider() override;
 
@@ -39,7 +37,7 @@ class Collider : public Behaviour {
     virtual bool IsCharacterController() const { return false; }
 
   protected:
-    explicit Collider(ShapeType type) { desc.shape.type = type; }
+    explicit Collider(ShapeType type) { settings.shape.type = type; }
     PhysicsWorld* physicsWorld() const { return system_; }
 
   private:
@@ -50,7 +48,7 @@ class Collider : public Behaviour {
     bool on_ = false;  // enabled in the physics world
     int slot_ = -1;    // index in the physics world's collider list
     // What the physics world last handed over, to see what game code changed.
-    ColliderDesc pushed_;
+    ColliderSettings pushed_;
     int layer_ = 0;
     BodyId body_;
     std::uint64_t chain_ = 0;

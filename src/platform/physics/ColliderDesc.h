@@ -15,8 +15,6 @@ struct ColliderDesc {
     int layer = 0;
     BodyId body;                 // none: a static collider
     std::uint64_t userData = 0;  // handed back untouched; the scene layer keeps its own key here
-
-    bool operator==(const ColliderDesc&) const = default;
 };
 
 }  // namespace ember

@@ -187,15 +187,14 @@ void PhysicsWorld::Forget(Collider& c) {
 void PhysicsWorld::CreateCollider(Collider& c) {
     GameObject& object = c.gameObject();
     ObjectPose op = PoseOf(object);
-    // The collider's own settings, placed and keyed for its object.
-    ColliderDesc d = c.desc;
+    ColliderDesc d;
     d.shape = c.LocalShape();
     d.pose = op.pose;
-    d.enabled = true;
+    d.isTrigger = c.settings.isTrigger;
     d.layer = object.layer();
     d.body = OwnerBody(object);
     d.userData = reinterpret_cast<std::uintptr_t>(&c);
-    c.pushed_ = c.desc;
+    c.pushed_ = c.settings;
     c.layer_ = d.layer;
     c.body_ = d.body;
     c.chain_ = op.chain;
@@ -248,9 +247,13 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     if (!c.id_.IsValid()) return;
     GameObject& object = c.gameObject();
     const ObjectPose op = PoseOf(object);
-    // The shape goes first, so that the pose below places the new one; the space leaves a shape
-    // it already has alone.
-    space_.SetColliderShape(c.id_, c.LocalShape());
+    // Settings game code changed since the last hand-over. The shape goes first, so that the pose
+    // below places the new one; the space leaves alone what did not change.
+    bool changed = !(c.settings == c.pushed_);
+    if (changed) {
+        c.pushed_.shape = c.LocalShape();
+        space_.SetColliderShape(c.id_, c.pushed_.shape);
+    }
     space_.SetColliderPose(c.id_, op.pose);
     // The changes below can end trigger pairs, and the exits run game code at once.
     const ObjectId self = c.Id();
@@ -258,10 +261,13 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         c.chain_ = op.chain;
         SyncOwner(c);
         if (!StillThere(c, self)) return;
+        changed = !(c.settings == c.pushed_);  // the exits may have changed it
     }
-    if (!(c.desc == c.pushed_)) {
-        c.pushed_ = c.desc;
-        space_.SetColliderTrigger(c.id_, c.desc.isTrigger);  // left alone when it did not change
+    if (changed) {
+        const ColliderShape handed = c.pushed_.shape;  // a shape changed since goes over next step
+        c.pushed_ = c.settings;
+        c.pushed_.shape = handed;
+        space_.SetColliderTrigger(c.id_, c.settings.isTrigger);
         if (!StillThere(c, self)) return;
     }
     if (object.layer() != c.layer_) {

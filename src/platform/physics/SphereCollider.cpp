@@ -6,8 +6,8 @@ EMBER_DEFINE_TYPE(SphereCollider)
 
 void SphereCollider::Reflect(Reflector<SphereCollider>& r) {
     r.Base<Collider>()
-        .Field("center", &SphereCollider::desc, &ColliderDesc::shape, &ColliderShape::center)
-        .Field("radius", &SphereCollider::desc, &ColliderDesc::shape, &ColliderShape::radius);
+        .Field("center", &SphereCollider::settings, &ColliderSettings::shape, &ColliderShape::center)
+        .Field("radius", &SphereCollider::settings, &ColliderSettings::shape, &ColliderShape::radius);
 }
 
 }  // namespace ember

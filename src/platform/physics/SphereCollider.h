@@ -9,7 +9,7 @@ class SphereCollider : public Collider {
   public:
     SphereCollider() : Collider(ShapeType::Sphere) {}
 
-    ColliderShape LocalShape() const override { return desc.shape; }
+    ColliderShape LocalShape() const override { return settings.shape; }
 };
 
 }  // namespace ember

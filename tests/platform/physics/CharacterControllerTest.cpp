@@ -80,7 +80,7 @@ struct CharacterControllerWalk : ::testing::Test {
         GameObject* o = world.CreateObject("Ground");
         o->SetLayer(Settings::Active().LayerIndex("Ground"));
         o->transform().SetPosition(at);
-        o->AddComponent<BoxCollider>()->desc.shape.size = size;
+        o->AddComponent<BoxCollider>()->settings.shape.size = size;
         return o;
     }
     // The hunter as the game builds it: a capsule with its feet at the object's position, a box

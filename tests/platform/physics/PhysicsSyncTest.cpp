@@ -64,12 +64,12 @@ TEST_F(PhysicsSync, CollidersFollowTheirObjectsParentsAndScale) {
 // Re-parenting under a body makes a collider ride with it; taken out again it stays put.
 TEST_F(PhysicsSync, ReparentedCollidersJoinAndLeaveBodies) {
     GameObject* floor = Object("Floor", {0, -0.5f, 0});
-    floor->AddComponent<BoxCollider>()->desc.shape.size = {40, 1, 40};
+    floor->AddComponent<BoxCollider>()->settings.shape.size = {40, 1, 40};
     GameObject* sled = Object("Sled", {0, 0.25f, 0});
-    sled->AddComponent<BoxCollider>()->desc.shape.size = {1, 0.5f, 1};
+    sled->AddComponent<BoxCollider>()->settings.shape.size = {1, 0.5f, 1};
     auto* body = sled->AddComponent<Rigidbody>();
     GameObject* flag = Object("Flag", {5, 2, 0});
-    flag->AddComponent<SphereCollider>()->desc.shape.radius = 0.2f;
+    flag->AddComponent<SphereCollider>()->settings.shape.radius = 0.2f;
     Frame(10);
 
     flag->transform().SetParent(&sled->transform());
@@ -109,11 +109,11 @@ TEST(PhysicsDeterminism, RunsRepeat) {
         World w;
         GameObject* floor = w.CreateObject("Floor");
         floor->transform().SetPosition({0, -0.5f, 0});
-        floor->AddComponent<BoxCollider>()->desc.shape.size = {40, 1, 40};
+        floor->AddComponent<BoxCollider>()->settings.shape.size = {40, 1, 40};
         for (int i = 0; i < 8; ++i) {
             GameObject* o = w.CreateObject("Meat");
             o->transform().SetPosition({0.05f * i, 0.5f + 0.35f * i, 0});
-            o->AddComponent<BoxCollider>()->desc.shape.size = {0.3f, 0.3f, 0.3f};
+            o->AddComponent<BoxCollider>()->settings.shape.size = {0.3f, 0.3f, 0.3f};
             o->AddComponent<Rigidbody>()->AddForce({0.5f, 0, 0.2f}, ForceMode::Impulse);
         }
         w.RunFrames(200, kFrame);
@@ -180,7 +180,7 @@ TEST_F(PhysicsSync, SceneFieldsFillEachComponentsSettingsAndClonesCopyThem) {
 
     const auto* box = world.Find("Crate")->GetComponent<BoxCollider>();
     EXPECT_EQ(box->LocalShape(), ColliderShape::Box({4, 5, 6}, {1, 2, 3}));
-    EXPECT_TRUE(box->desc.isTrigger);
+    EXPECT_TRUE(box->settings.isTrigger);
     EXPECT_EQ(world.Find("Ball")->GetComponent<SphereCollider>()->LocalShape(),
               ColliderShape::Sphere(1.5f, {0, 1, 0}));
     EXPECT_EQ(world.Find("Post")->GetComponent<CapsuleCollider>()->LocalShape(),
@@ -202,7 +202,7 @@ TEST_F(PhysicsSync, SceneFieldsFillEachComponentsSettingsAndClonesCopyThem) {
         SCOPED_TRACE(name);
         const GameObject& original = *world.Find(name);
         const GameObject& copy = *world.Instantiate(original);
-        EXPECT_EQ(copy.GetComponent<Collider>()->desc, original.GetComponent<Collider>()->desc);
+        EXPECT_EQ(copy.GetComponent<Collider>()->settings, original.GetComponent<Collider>()->settings);
         EXPECT_EQ(copy.GetComponent<Collider>()->LocalShape(),
                   original.GetComponent<Collider>()->LocalShape());
     }

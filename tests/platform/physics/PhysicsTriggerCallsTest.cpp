@@ -38,8 +38,8 @@ struct PhysicsTriggerCalls : ::testing::Test {
         zone = world.CreateObject("Zone");
         zone->SetLayer(Layer("Player"));
         auto* box = zone->AddComponent<BoxCollider>();
-        box->desc.shape.size = {2, 2, 2};
-        box->desc.isTrigger = true;
+        box->settings.shape.size = {2, 2, 2};
+        box->settings.isTrigger = true;
         zoneProbe = Probe(zone, "zone");
         Probe(zone, "zone2")->SetEnabled(false);
     }
@@ -248,15 +248,15 @@ TEST_F(PhysicsTriggerCalls, CollidersBelowAMoverMoveWithIt) {
     GameObject* pad = world.CreateObject("Pad");
     pad->transform().SetPosition({10, 5, 0});
     auto* padBox = pad->AddComponent<BoxCollider>();
-    padBox->desc.isTrigger = true;
+    padBox->settings.isTrigger = true;
     Probe(pad, "pad");
 
     CharacterController* hunter = Hunter({0, 5, 0});
     GameObject* range = world.CreateObject("Range", &hunter->transform());
     range->transform().localPosition = {0, 0, 0};
     auto* sphere = range->AddComponent<SphereCollider>();
-    sphere->desc.shape.radius = 1.5f;
-    sphere->desc.isTrigger = true;
+    sphere->settings.shape.radius = 1.5f;
+    sphere->settings.isTrigger = true;
     Probe(range, "range");
     Frame();
     EXPECT_EQ(Journal(), "|");

@@ -32,7 +32,7 @@ struct RigidbodyComponents : ::testing::Test {
         GameObject* floor = world.CreateObject("Floor");
         floor->SetLayer(Layer("Ground"));
         floor->transform().SetPosition({0, -0.5f, 0});
-        floor->AddComponent<BoxCollider>()->desc.shape.size = {40, 1, 40};  // top at y = 0
+        floor->AddComponent<BoxCollider>()->settings.shape.size = {40, 1, 40};  // top at y = 0
     }
     void TearDown() override { Settings::SetActive(saved); }
 
@@ -47,13 +47,13 @@ struct RigidbodyComponents : ::testing::Test {
         meat->SetLayer(Layer("Resource"));
         meat->transform().SetPosition(at);
         auto* pickUp = meat->AddComponent<SphereCollider>();
-        pickUp->desc.shape.radius = 0.4f;
+        pickUp->settings.shape.radius = 0.4f;
         pickUp->SetEnabled(false);
         GameObject* piece = world.CreateObject("Piece", &meat->transform());
         piece->SetLayer(Layer("Resource"));
         piece->transform().localPosition = {0, 0, 0};
         meat->AddComponent<Rigidbody>()->AddForce({0, 0.1f, 1}, ForceMode::Force);
-        piece->AddComponent<BoxCollider>()->desc.shape.size = {0.3f, 0.3f, 0.3f};
+        piece->AddComponent<BoxCollider>()->settings.shape.size = {0.3f, 0.3f, 0.3f};
         return meat;
     }
 };
@@ -63,7 +63,7 @@ struct RigidbodyComponents : ::testing::Test {
 TEST_F(RigidbodyComponents, AnImpulseSendsABodyAlongUntilItRestsOnTheFloor) {
     GameObject* box = world.CreateObject("Crate");
     box->transform().SetPosition({0, 0.15f, 0});
-    box->AddComponent<BoxCollider>()->desc.shape.size = {0.3f, 0.3f, 0.3f};
+    box->AddComponent<BoxCollider>()->settings.shape.size = {0.3f, 0.3f, 0.3f};
     auto* body = box->AddComponent<Rigidbody>();
     Run(0.5);
     body->AddForce({3, 0, 0}, ForceMode::Impulse);
@@ -109,7 +109,7 @@ TEST_F(RigidbodyComponents, MeatIsDroppedTouchedAndPickedUp) {
     EXPECT_GT(piece->transform().position().z, 0.0f);  // the one-step push went forward
     auto* pickUp = meat->GetComponent<SphereCollider>();
     pickUp->SetEnabled(true);
-    pickUp->desc.isTrigger = true;
+    pickUp->settings.isTrigger = true;
 
     GameObject* hunter = world.CreateObject("Hunter");
     hunter->SetLayer(Layer("Player"));
