@@ -289,13 +289,15 @@ void PhysicsWorld::SyncMover(CharacterController& c) {
         c.writtenRotation_ = op.pose.rotation;
     }
     if (!(c.mover == c.pushedMover_)) {
-        c.pushedMover_ = c.mover;
         const MoverDesc& m = c.mover;
-        // The space leaves what did not change alone (an unchanged capsule is not placed again).
+        const MoverDesc& was = c.pushedMover_;
+        // The space leaves an unchanged capsule alone. Its setters clamp what they are given while
+        // creation takes values as they come, so a value is only handed over again if it changed.
         space_.SetMoverShape(c.moverId_, m.center, m.radius, m.height);
-        space_.SetMoverStepOffset(c.moverId_, m.stepOffset);
-        space_.SetMoverSlopeLimit(c.moverId_, m.slopeLimit);
-        space_.SetMoverSkinWidth(c.moverId_, m.skinWidth);
+        if (m.stepOffset != was.stepOffset) space_.SetMoverStepOffset(c.moverId_, m.stepOffset);
+        if (m.slopeLimit != was.slopeLimit) space_.SetMoverSlopeLimit(c.moverId_, m.slopeLimit);
+        if (m.skinWidth != was.skinWidth) space_.SetMoverSkinWidth(c.moverId_, m.skinWidth);
+        c.pushedMover_ = m;
     }
     if (object.layer() != c.layer_) {
         c.layer_ = object.layer();
