@@ -118,7 +118,7 @@ void PlayerHelperController::OnTriggerStay(ember::Collider& other) {
         if (const ember::GameObject* rest = controller->restPlace[helperIndex].Get())
             agent->SetDestination(rest->transform().position());
     auto* animations = gameObject().GetComponent<CharacterAnimations>();
-    if (agent && agent->remainingDistance() > agent->stoppingDistance + kArrivedSlack) {
+    if (agent && agent->remainingDistance() > agent->params.stoppingDistance + kArrivedSlack) {
         if (animations) animations->StartMoveAnim(2, false);
         return;
     }

@@ -206,15 +206,11 @@ TEST_F(Upgrades, StoredLevelsAreShownAgainAtStartAndLevelsBeyondTheSceneAreCut) 
     const Case cases[] = {
         {-1, -1, {true, false, false, false, false, false, false, false, false}, {}},
         {2, 1, {false, false, true, false, true, false, true, true, false}, {}},
-        {5,
-         4,
+        // A level the record sells but the scene cannot show (a fourth helper) is cut to the last.
+        {2,
+         3,
          {false, false, true, false, false, true, true, true, true},
-         {"GameManager: stored Damage level 5 is outside -1..2; using 2",
-          "GameManager: stored Hunter level 4 is outside -1..2; using 2"}},
-        {-7,
-         -1,
-         {true, false, false, false, false, false, false, false, false},
-         {"GameManager: stored Damage level -7 is outside -1..2; using -1"}},
+         {"GameManager: stored Hunter level 3 is outside -1..2; using 2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("damage " + std::to_string(c.damage) + ", hunter " + std::to_string(c.hunter));

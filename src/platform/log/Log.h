@@ -16,6 +16,10 @@ struct LogLine {
 
 // The console. Game code logs the exact texts players and tools look for; the console sink
 // decorates them with the level, a capture (tests) sees them bare.
+//
+// Info lines reach stdout in one write at the end of each frame (World::Step flushes), before
+// any warning or error (which go out at once, on stderr), when the buffer fills, and at exit.
+// Sinks hear every line the moment it is written.
 class Log {
   public:
     using Sink = std::function<void(const LogLine&)>;
@@ -24,11 +28,20 @@ class Log {
     static void Warning(std::string_view text);
     static void Error(std::string_view text);
     static void Write(LogLevel level, std::string_view text);
+    // Writes out the info lines held back so far.
+    static void Flush();
+    // A crash or a kill still prints the lines held back (the program calls this once).
+    static void FlushOnFatalSignals();
 
     // Adds a sink; returns an id for RemoveSink. The console sink is on unless muted.
     static int AddSink(Sink sink);
     static void RemoveSink(int id);
     static void SetConsoleMuted(bool muted);
+
+    // `text` safe to print on one terminal line: control characters, DEL and bytes that are not
+    // UTF-8 become \xNN (a newline \n, a tab \t); valid UTF-8 stays as it is. Error lines that
+    // quote file contents or names go through it, and so does everything the console prints.
+    static std::string Printable(std::string_view text);
 };
 
 // Collects every line written while it lives, and (by default) keeps them off the console.
