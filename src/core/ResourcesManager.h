@@ -19,6 +19,7 @@ struct ResourcesManager {
     std::vector<ResourceStat> resourcesList;  // 0 raw meat, 1 cooked meat
 
     // Adds `value` (may be negative), shows the new count and stores it under "moneyCount".
+    // Money and resource counts stop at the int limits instead of wrapping around.
     void UpdateMoneyCount(int value);
     // As UpdateMoneyCount, with `otherKey` = `otherValue` stored in the same write as the
     // money: for money that moves to or from something that is stored too (the counter's money
