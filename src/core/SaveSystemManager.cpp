@@ -176,16 +176,16 @@ ember::Vec2 SaveSystemManager::LoadField(std::string_view key, ember::Vec2 defau
     return {LoadField(Suffixed(key, "_x"), defaultValue.x), LoadField(Suffixed(key, "_y"), defaultValue.y)};
 }
 
+SaveSystemManager::Batch::Batch() {
+    if (saveSystemEnabled) batch_.emplace(PersistentStore::Active());
+}
+
 void SaveSystemManager::SaveFieldsTogether(std::string_view firstKey, int firstValue,
                                            std::string_view secondKey, int secondValue) {
     if (!saveSystemEnabled) return;
     Batch batch;
     SaveField(firstKey, firstValue);
     SaveField(secondKey, secondValue);
-}
-
-SaveSystemManager::Batch::Batch() {
-    if (saveSystemEnabled) batch_.emplace(PersistentStore::Active());
 }
 
 void SaveSystemManager::ClearAllData() {

@@ -76,7 +76,7 @@ class SaveSystemManager {
     static void SaveTogether(const std::function<void()>& writes);
 
     // Two int fields that must change together (money and what it was paid into or taken
-    // from), in this order, in one Batch.
+    // from), in this order, in one batch: a kill keeps both or neither.
     static void SaveFieldsTogether(std::string_view firstKey, int firstValue, std::string_view secondKey,
                                    int secondValue);
 
