@@ -100,8 +100,8 @@ TEST_F(HuntFixture, AWanderingAnimalWalksAndIsHeldWhileItMayNot) {
     wandering.SetEnabled(true);
     Frames(2);
     EXPECT_TRUE(agent->enabled());
-    EXPECT_FLOAT_EQ(agent->speed, wandering.speed);
-    EXPECT_TRUE(agent->hasPath() || agent->remainingDistance() <= agent->stoppingDistance);
+    EXPECT_FLOAT_EQ(agent->params.speed, wandering.speed);
+    EXPECT_TRUE(agent->hasPath() || agent->remainingDistance() <= agent->params.stoppingDistance);
     wandering.canWalk = false;
     Frames(1);
     EXPECT_FALSE(agent->enabled());
@@ -138,7 +138,7 @@ TEST_F(HuntFixture, AChaserWalksAtTheHunterWhileAliveAndAFollowerWalksAfterItsTa
     Frames(2);
     EXPECT_GE(zombie->ChaseSpeed(), 0.9f);
     EXPECT_LE(zombie->ChaseSpeed(), 1.2f);
-    EXPECT_FLOAT_EQ(agent->speed, zombie->ChaseSpeed());
+    EXPECT_FLOAT_EQ(agent->params.speed, zombie->ChaseSpeed());
     EXPECT_LT(glm::length(agent->destination() - Player().transform().position()), 0.6f);
     // Dead (health 0): it keeps turning toward the hunter but gets no new destination.
     chaser.health = 0;
