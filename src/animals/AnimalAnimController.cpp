@@ -5,6 +5,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/report/RunCounters.h"
 #include "platform/scene/World.h"
 #include "platform/tween/TweenService.h"
 
@@ -45,6 +46,7 @@ ember::Routine AnimalAnimController::MeatSpawner() {
         }
         GameObject* piece = world.Instantiate(*original, at->transform().position(), ember::Quat(1, 0, 0, 0));
         Ref<GameObject> dropped(piece);
+        ember::RunCounters::Add("meatHunted");
         StartRoutine(ColliderDelay(dropped));
         co_await ember::EndOfFrame();
         if ((piece = dropped.Get())) {

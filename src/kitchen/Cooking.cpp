@@ -8,6 +8,7 @@
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/report/RunCounters.h"
 #include "platform/scene/World.h"
 #include "platform/tween/TweenService.h"
 #include "player/PlayerController.h"
@@ -195,6 +196,7 @@ ember::Routine Cooking::CookMeat() {
             });
             if (auto* resource = piece->GetComponent<Resource>())
                 if (GameObject* buns = resource->buns.Get()) buns->SetActive(true);
+            ember::RunCounters::Add("meatCooked");
         }
         if (Stacker* cooked = cookedMeatStacker.Get()) cooked->SetUpStacker(true, false);
         if (ember::ParticleEffect* smoke = smokeParticle.Get()) smoke->Stop();

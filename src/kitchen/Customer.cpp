@@ -8,6 +8,7 @@
 #include "kitchen/ExchangeBuilding.h"
 #include "kitchen/OrderArea.h"
 #include "platform/path/BezierPathFollower.h"
+#include "platform/report/RunCounters.h"
 #include "platform/scene/World.h"
 #include "platform/tween/TweenService.h"
 
@@ -133,6 +134,7 @@ ember::Routine Customer::TakeMeatFromCounter() {
                 ember::Transform* top = counter->counterMeatStacker->GetLastObjectTrans();
                 if (!top) break;
                 own->ReceiveItem(&top->gameObject(), false);
+                ember::RunCounters::Add("meatServed");
                 if (GameManager* manager = GameManager::instance)
                     manager->audioManager.PlayAudio("MeatThrowToCustomers");
             }

@@ -10,6 +10,7 @@
 #include "core/UIController.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/report/RunCounters.h"
 #include "platform/scene/World.h"
 #include "platform/tween/TweenService.h"
 #include "player/PlayerController.h"
@@ -219,6 +220,7 @@ void ExchangeBuilding::ReceiveResource(GameObject& piece, int resourceIndex) {
         });
     if (GameManager* manager = GameManager::instance)
         manager->resourcesManager.UpdateResourceCount(-1, resourceIndex);
+    if (resourceIndex == 0) ember::RunCounters::Add("meatSoldRaw");
 }
 
 void ExchangeBuilding::PlaceCookedMeat() {
