@@ -15,6 +15,7 @@
 #include "platform/render/RegisterRenderTypes.h"
 #include "platform/ui/RegisterUiTypes.h"
 #include "player/RegisterPlayerTypes.h"
+#include "tutorial/RegisterTutorialTypes.h"
 
 namespace ember {
 
@@ -34,6 +35,7 @@ void RegisterAllTypes() {
     emberwood::RegisterCameraRigTypes();
     emberwood::RegisterFeedbackTypes();
     emberwood::RegisterAnalyticsTypes();
+    emberwood::RegisterTutorialTypes();
 }
 
 }  // namespace ember
