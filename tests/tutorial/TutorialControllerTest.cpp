@@ -7,6 +7,7 @@
 #include "TutorialFixture.h"
 #include "analytics/ZarpoEventsManager.h"
 #include "platform/reflect/EventList.h"
+#include "platform/report/RunSummary.h"
 
 using namespace emberwood;
 using emberwood::test::TutorialFixture;
@@ -198,6 +199,24 @@ TEST_F(TutorialControllerTest, StepsCanBeReportedByName) {
     EXPECT_EQ(Tutorial().activeTutorialIndex, 3);
     EXPECT_TRUE(ember::CallMethod(Tutorial(), "OnCompleteTutorialStep", 3));
     EXPECT_EQ(Tutorial().activeTutorialIndex, 4);
+}
+
+TEST_F(TutorialControllerTest, TheRunSummaryShowsTheDueStepAndWhenEachWasDone) {
+    store().SetInt("activeTutorialIndex", 1);
+    LoadGame("tutorial_steps.json");
+    Frames(59);  // one second in
+    Tutorial().OnCompleteTutorialStep(1);
+    Frames(30);
+    Tutorial().OnCompleteTutorialStep(2);
+    nlohmann::json summary = nlohmann::json::object();
+    ember::RunSummary::Fill(summary);
+    const nlohmann::json& tutorial = summary["tutorial"];
+    EXPECT_EQ(tutorial["due"], 3);
+    ASSERT_EQ(tutorial["completed"].size(), 2u);
+    EXPECT_EQ(tutorial["completed"][0]["step"], 1);
+    EXPECT_NEAR(tutorial["completed"][0]["seconds"].get<double>(), 1.0, 1e-6);
+    EXPECT_EQ(tutorial["completed"][1]["step"], 2);
+    EXPECT_NEAR(tutorial["completed"][1]["seconds"].get<double>(), 1.5, 1e-6);
 }
 
 }  // namespace
