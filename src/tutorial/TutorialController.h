@@ -16,6 +16,9 @@ namespace emberwood {
 class TutorialController : public ember::SceneSingleton<TutorialController> {
     EMBER_COMPONENT(TutorialController)
   public:
+    // Steps are numbered 0 to 10; 11 means the tutorial is over.
+    static constexpr int kFinished = 11;
+
     // A step done, and when (game seconds since the scene started).
     struct CompletedStep {
         int step = 0;
