@@ -5,14 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/PointerRouting.h"
 #include "app/TypeCatalog.h"
 #ifdef EMBER_HAS_WINDOW
 #include "app/WindowFrontEnd.h"
 #endif
 #include "platform/analytics/Analytics.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/input/Keyboard.h"
 #include "platform/log/Log.h"
 #include "platform/report/RunSummary.h"
 #include "platform/scene/World.h"
@@ -32,6 +30,19 @@ Application::~Application() = default;
 
 bool Application::Setup(std::string& error) {
     RegisterAllTypes();
+    if (!options_.replay.empty()) {
+        // The recording says how its run started; the command line may still cut it short.
+        if (!replay_.Open(options_.replay, error)) return false;
+        const RecordingHeader& h = replay_.Header();
+        options_.seed = h.seed;
+        options_.sceneIndex = h.sceneIndex;
+        options_.sceneFile = h.sceneFile;
+        options_.timeScale = h.timeScale;
+        options_.stick = h.stick;
+        options_.fresh = true;
+        options_.headless = true;
+    }
+    router_ = InputRouter(options_.stick);
     auto settings = Settings::Load(DataPath("settings.json"), error);
     if (!settings) return false;
     Settings::SetActive(*settings);
@@ -69,7 +80,21 @@ bool Application::Setup(std::string& error) {
         error.clear();  // the loader has logged where the scene is wrong
         return false;
     }
+    if (!options_.record.empty()) {
+        RecordingHeader header;
+        header.seed = options_.seed;
+        header.sceneIndex = index;
+        header.sceneFile = options_.sceneFile;
+        header.timeScale = options_.timeScale;
+        header.stick = options_.stick;
+        if (!recorder_.Open(options_.record, header, error)) return false;
+    }
     return true;
+}
+
+void Application::Feed(const FrameInput& input) {
+    recorder_.Write(input);
+    router_.Apply(*world_, input);
 }
 
 bool Application::Done() const {
@@ -81,15 +106,15 @@ bool Application::Done() const {
 }
 
 int Application::Run() {
-    if (!options_.record.empty() || !options_.replay.empty()) {
-        std::fprintf(stderr, "emberwood: --record and --replay are not available yet\n");
+    if (!options_.record.empty() && !options_.replay.empty()) {
+        std::fprintf(stderr, "emberwood: --record and --replay cannot be used together\n");
         return 2;
     }
     if (options_.autoplay) {
         std::fprintf(stderr, "emberwood: --autoplay is not available yet\n");
         return 2;
     }
-    if (options_.headless && !options_.frames && !options_.seconds) {
+    if (options_.headless && options_.replay.empty() && !options_.frames && !options_.seconds) {
         std::fprintf(stderr, "emberwood: a headless run needs --frames N or --seconds S\n");
         return 2;
     }
@@ -98,8 +123,12 @@ int Application::Run() {
         if (!error.empty()) std::fprintf(stderr, "emberwood: %s\n", error.c_str());
         return 1;
     }
-    int code = options_.headless ? RunHeadless() : RunWindow();
+    int code = !options_.replay.empty() ? RunReplay() : options_.headless ? RunHeadless() : RunWindow();
     if (world_->sceneLoadFailed()) code = 1;
+    if (!recorder_.Close(error)) {
+        std::fprintf(stderr, "emberwood: %s\n", error.c_str());
+        code = 1;
+    }
     if (options_.summary) PrintSummary();
     return code;
 }
@@ -110,17 +139,30 @@ int Application::RunHeadless() {
                      "emberwood: --seconds counts game time, which does not pass at --time-scale 0\n");
         return 2;
     }
+    FrameInput input;
+    input.delta = kHeadlessStep;
     while (!Done()) {
-        Keyboard::BeginFrame();
-        if (options_.stick) RouteHeldStick(*world_, options_.stick->first, options_.stick->second);
-        world_->Step(kHeadlessStep);
+        Feed(input);
+        world_->Step(input.delta);
+    }
+    return 0;
+}
+
+int Application::RunReplay() {
+    while (!Done()) {
+        const FrameInput* input = replay_.Next();
+        if (!input) break;
+        Feed(*input);
+        world_->Step(input->delta);
     }
     return 0;
 }
 
 int Application::RunWindow() {
 #ifdef EMBER_HAS_WINDOW
-    return WindowFrontEnd(*world_, options_).Run([this] { return Done(); });
+    return WindowFrontEnd(*world_, options_, [this](const FrameInput& input) { Feed(input); }).Run([this] {
+        return Done();
+    });
 #else
     std::fprintf(stderr, "emberwood: this build has no window front end; run with --headless\n");
     return 2;

@@ -2,14 +2,16 @@
 #include <memory>
 #include <string>
 
+#include "app/InputRouter.h"
 #include "app/RunOptions.h"
+#include "platform/input/InputRecording.h"
 
 namespace ember {
 
 class World;
 
-// One run of the game: settings, types, the store and the world, then the headless loop or the
-// window, and the summary at the end.
+// One run of the game: settings, types, the store and the world, then the headless loop, a
+// replayed recording or the window, and the summary at the end.
 class Application {
   public:
     explicit Application(RunOptions options);
@@ -19,12 +21,18 @@ class Application {
   private:
     bool Setup(std::string& error);
     int RunHeadless();
+    int RunReplay();
+    // The frame's input goes to the recording (when recording) and then to the game.
+    void Feed(const FrameInput& input);
     int RunWindow();
     bool Done() const;
     void PrintSummary() const;
 
     RunOptions options_;
     std::unique_ptr<World> world_;
+    InputRouter router_;
+    InputRecordingWriter recorder_;
+    InputRecordingReader replay_;
 };
 
 }  // namespace ember

@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/PointerRouting.h"
-#include "platform/input/Keyboard.h"
 #include "platform/log/Log.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/RenderSystem.h"
@@ -61,54 +59,27 @@ int WindowFrontEnd::Run(const std::function<bool()>& done) {
         }
     };
 
-    float scaleBeforeFocusLoss = world_.clock().timeScale;
-    bool paused = false;
-    std::vector<InputEvent> events;
+    FrameInput input;
     auto last = std::chrono::steady_clock::now();
     bool quit = false;
     while (!quit && !done() && !(wantShot && shotWritten)) {
-        Keyboard::BeginFrame();
-        events.clear();
-        window->PollEvents(events);
-        for (const InputEvent& e : events) {
-            switch (e.type) {
-                case InputEventType::Quit:
-                    quit = true;
-                    break;
-                case InputEventType::KeyDown:
-                    if (e.repeat) break;
-                    if (e.key == Key::Escape) quit = true;
-                    if (e.key == Key::Tab) render.debugView = !render.debugView;
-                    Keyboard::Press(e.key);
-                    break;
-                case InputEventType::KeyUp:
-                    Keyboard::Release(e.key);
-                    break;
-                case InputEventType::FocusLost:
-                    // A phone pauses the game when it leaves the screen; the window does the same,
-                    // and no key stays held while another window has the keyboard.
-                    Keyboard::Reset();
-                    if (!paused) scaleBeforeFocusLoss = world_.clock().timeScale;
-                    paused = true;
-                    world_.clock().timeScale = 0;
-                    break;
-                case InputEventType::FocusGained:
-                    if (paused) world_.clock().timeScale = scaleBeforeFocusLoss;
-                    paused = false;
-                    break;
-                default:
-                    break;
-            }
+        input.events.clear();
+        window->PollEvents(input.events);
+        for (const InputEvent& e : input.events) {
+            if (e.type == InputEventType::Quit) quit = true;
+            if (e.type != InputEventType::KeyDown || e.repeat) continue;
+            if (e.key == Key::Escape) quit = true;
+            if (e.key == Key::Tab) render.debugView = !render.debugView;
         }
-        RoutePointerEvents(world_, events, window->Width(), window->Height());
-        RouteKeyboardAxes(world_);
-        if (options_.stick) RouteHeldStick(world_, options_.stick->first, options_.stick->second);
         auto now = std::chrono::steady_clock::now();
-        double delta = std::chrono::duration<double>(now - last).count();
-        last = now;
         // The screenshot run steps on the fixed frame time, so the picture does not depend on
         // how fast the machine draws.
-        world_.Step(wantShot ? 1.0 / 60.0 : delta);
+        input.delta = wantShot ? 1.0 / 60.0 : std::chrono::duration<double>(now - last).count();
+        last = now;
+        input.windowWidth = window->Width();
+        input.windowHeight = window->Height();
+        feed_(input);
+        world_.Step(input.delta);
         window->SwapBuffers();
         if (world_.quitRequested) quit = true;
     }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/RunOptions.h"
+#include "platform/input/FrameInput.h"
 
 namespace ember {
 
@@ -12,13 +13,16 @@ class World;
 // the real clock, draws each frame and writes the screenshot the command line asked for.
 class WindowFrontEnd {
   public:
-    WindowFrontEnd(World& world, const RunOptions& options) : world_(world), options_(options) {}
+    // `feed` hands each frame's input to the game (and to the recorder, when recording).
+    WindowFrontEnd(World& world, const RunOptions& options, std::function<void(const FrameInput&)> feed)
+        : world_(world), options_(options), feed_(std::move(feed)) {}
     // Runs until the window closes, Escape is pressed or `done` says so. Returns the exit code.
     int Run(const std::function<bool()>& done);
 
   private:
     World& world_;
     const RunOptions& options_;
+    std::function<void(const FrameInput&)> feed_;
 };
 
 }  // namespace ember

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math/StateHasher.h"
+
 namespace ember {
 
 namespace {
@@ -251,6 +253,28 @@ void RoutineScheduler::RunFixedPhase() {
 
 void RoutineScheduler::RunEndOfFramePhase() {
     RunList(endOfFrame_, true);
+}
+
+}  // namespace ember
+
+namespace ember {
+
+std::uint64_t RoutineScheduler::StateHash() const {
+    StateHasher h;
+    h.Mix(live_);
+    for (const Slot& s : slots_) {
+        if (!s.live) continue;
+        h.Mix(s.ownerObject.Key());
+        h.Mix(s.waitKind);
+    }
+    for (const TimerHeap* heap : {&gameTimers_, &realTimers_}) {
+        TimerHeap due = *heap;  // a copy: the heap shows only its top
+        while (!due.empty()) {
+            h.Mix(due.top().due);
+            due.pop();
+        }
+    }
+    return h.Value();
 }
 
 }  // namespace ember

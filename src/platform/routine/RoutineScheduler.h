@@ -28,6 +28,9 @@ class RoutineScheduler {
     void StopAll();
     bool IsRunning(RoutineHandle handle) const;
     std::size_t Count() const { return live_; }
+    // What is waiting, for World::StateHash: each live routine's owner and wait, and when the
+    // timed ones are due.
+    std::uint64_t StateHash() const;
 
     // Frame phases. `frame` is the frame counter, `gameTime` and `realTime` the clocks now.
     void BeginFrame(int frame, double gameTime, double realTime);

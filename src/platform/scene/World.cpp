@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/log/Log.h"
+#include "platform/math/StateHasher.h"
 #include "platform/reflect/TypeInfo.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/tween/TweenService.h"
@@ -495,31 +496,26 @@ void World::RunFrames(int frames, double realDelta) {
 }
 
 std::uint64_t World::StateHash() const {
-    std::uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](const void* data, std::size_t n) {
-        auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    };
+    StateHasher h;
     std::vector<const GameObject*> stack(roots_.rbegin(), roots_.rend());
     while (!stack.empty()) {
         const GameObject* o = stack.back();
         stack.pop_back();
-        mix(o->name.data(), o->name.size());
+        h.Mix(o->name.data(), o->name.size());
         const Transform& t = o->transform();
-        mix(&t.localPosition, sizeof(Vec3));
-        mix(&t.localRotation, sizeof(Quat));
-        mix(&t.localScale, sizeof(Vec3));
-        bool active = o->activeSelf();
-        mix(&active, sizeof active);
-        std::size_t n = o->components_.size();
-        mix(&n, sizeof n);
+        h.Mix(t.localPosition);
+        h.Mix(t.localRotation);
+        h.Mix(t.localScale);
+        h.Mix(o->activeSelf());
+        h.Mix(o->components_.size());
         const auto& kids = o->transform_.children_;
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
     }
-    std::uint64_t r = random_.StateHash();
-    mix(&r, sizeof r);
-    mix(&clock_.frameCount, sizeof clock_.frameCount);
-    return h;
+    h.Mix(random_.StateHash());
+    h.Mix(clock_.frameCount);
+    h.Mix(tweens_->StateHash());
+    h.Mix(routines_.StateHash());
+    return h.Value();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/math/StateHasher.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
@@ -394,6 +395,29 @@ bool IsTweening(TweenTarget target) {
 }
 int KillTweens(TweenTarget target, bool complete) {
     return Tweens().Kill(target, complete);
+}
+
+}  // namespace ember
+
+namespace ember {
+
+std::uint64_t TweenService::StateHash() const {
+    StateHasher h;
+    h.Mix(live_);
+    for (std::uint32_t slot : order_) {
+        const Tween& t = slots_[slot];
+        if (!t.live) continue;
+        h.Mix(t.target.Key());
+        h.Mix(t.kind);
+        h.Mix(t.axis);
+        h.Mix(t.elapsed);
+        h.Mix(t.duration);
+        h.Mix(t.from);
+        h.Mix(t.to);
+        h.Mix(t.fromRotation);
+        h.Mix(t.toRotation);
+    }
+    return h.Value();
 }
 
 }  // namespace ember

@@ -108,6 +108,8 @@ class TweenService {
     // Ends every tween silently.
     void KillAll();
     std::size_t Count() const { return live_; }
+    // What is running, for World::StateHash: each live tween's target, kind, clock and values.
+    std::uint64_t StateHash() const;
 
     // The tween phase of the frame.
     void Advance(float deltaTime, float unscaledDeltaTime);

@@ -280,4 +280,28 @@ TEST(WorldHash, TwoRunsWithOneSeedMatch) {
     EXPECT_NE(run(7), run(8));
 }
 
+// Two worlds whose objects sit in the same places still differ while one of them has a tween
+// under way or a routine waiting: a replay that lost either would go on differently.
+TEST(WorldHash, RunningTweensAndWaitingRoutinesCount) {
+    enum class Extra { None, Tween, SlowTween, Routine, LaterRoutine };
+    auto run = [](Extra extra) {
+        World world(1);
+        GameObject* o = world.CreateObject("o");
+        auto* runner = o->AddComponent<Runner>();
+        if (extra == Extra::Tween) world.tweens().Move(o, Vec3(0), 5);
+        if (extra == Extra::SlowTween) world.tweens().Move(o, Vec3(0), 6);
+        if (extra == Extra::Routine) runner->StartRoutine(runner->Timed(5));
+        if (extra == Extra::LaterRoutine) runner->StartRoutine(runner->Timed(6));
+        world.RunFrames(3);
+        EXPECT_EQ(o->transform().localPosition, Vec3(0));
+        return world.StateHash();
+    };
+    const std::uint64_t plain = run(Extra::None);
+    EXPECT_EQ(plain, run(Extra::None));
+    EXPECT_NE(plain, run(Extra::Tween));
+    EXPECT_NE(run(Extra::Tween), run(Extra::SlowTween));
+    EXPECT_NE(plain, run(Extra::Routine));
+    EXPECT_NE(run(Extra::Routine), run(Extra::LaterRoutine));
+}
+
 }  // namespace
