@@ -68,7 +68,7 @@ int WindowFrontEnd::Run(const std::function<bool()>& done) {
         for (const InputEvent& e : input.events) {
             if (e.type == InputEventType::Quit) quit = true;
             if (e.type != InputEventType::KeyDown || e.repeat) continue;
-            if (e.key == Key::Escape) quit = true;
+            if (e.key == Key::Escape && !world_.sceneHandlesEscape) quit = true;
             if (e.key == Key::Tab) render.debugView = !render.debugView;
         }
         auto now = std::chrono::steady_clock::now();

@@ -10,6 +10,7 @@
 #include "core/MovementManager.h"
 #include "core/ResourceStat.h"
 #include "core/ResourcesManager.h"
+#include "core/SettingsPanel.h"
 #include "core/SplashScreenController.h"
 #include "core/UIController.h"
 #include "core/UpgradeStats.h"
@@ -29,6 +30,7 @@ void RegisterCoreTypes() {
     MaterialHudBox::StaticType();
     InGamePanel::StaticType();
     UIController::StaticType();
+    SettingsPanel::StaticType();
     RegisterCoreSummary();
 }
 

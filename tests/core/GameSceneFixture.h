@@ -54,6 +54,17 @@ class GameSceneFixture : public GameWorldFixture {
         if (thumbDown) world->System<ember::UiSystem>().PointerUp(0, kThumbDown);
         thumbDown = false;
     }
+    // A finger taps the middle of the UI element at `path` (down and up in one frame).
+    void Tap(const std::string& path) {
+        ember::GameObject* element = world->Find(path);
+        ASSERT_NE(element, nullptr) << path;
+        ember::UiSystem& ui = world->System<ember::UiSystem>();
+        const ember::UiPlacement p = ui.Place(*element);
+        ASSERT_TRUE(p.valid) << path;
+        const ember::Vec2 at = ui.CanvasToWindow(*ember::UiLayout::CanvasOf(*element), p.rect.centre());
+        ui.PointerDown(9, at);
+        ui.PointerUp(9, at);
+    }
     // Frames of 1/60 s with the thumb held at (horizontal, vertical).
     void Walk(float horizontal, float vertical, int frames) {
         Hold(horizontal, vertical);

@@ -91,6 +91,9 @@ class World {
     std::function<void()> renderHook;  // the window's draw, between camera and end of frame
     int targetFrameRate = -1;
     bool quitRequested = false;
+    // Escape quits the window unless the scene gives the key a meaning of its own (a settings
+    // panel that opens on it and quits from a button).
+    bool sceneHandlesEscape = false;
 
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
