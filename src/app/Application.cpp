@@ -12,6 +12,7 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/log/Log.h"
+#include "platform/report/RunCounters.h"
 #include "platform/report/RunSummary.h"
 #include "platform/scene/World.h"
 #include "platform/sceneio/SceneLoader.h"
@@ -43,6 +44,8 @@ bool Application::Setup(std::string& error) {
         options_.headless = true;
     }
     router_ = InputRouter(options_.stick);
+    RunCounters::Reset();
+    if (!options_.reportDir.empty()) report_ = std::make_unique<EconomyReport>();
     auto settings = Settings::Load(DataPath("settings.json"), error);
     if (!settings) return false;
     Settings::SetActive(*settings);
@@ -93,6 +96,7 @@ bool Application::Setup(std::string& error) {
 }
 
 void Application::Feed(const FrameInput& input) {
+    SampleReport();
     recorder_.Write(input);
     router_.Apply(*world_, input);
 }
@@ -128,6 +132,13 @@ int Application::Run() {
     if (!recorder_.Close(error)) {
         std::fprintf(stderr, "emberwood: %s\n", error.c_str());
         code = 1;
+    }
+    if (report_) {
+        SampleReport();
+        if (!report_->Write(options_.reportDir, error)) {
+            std::fprintf(stderr, "emberwood: %s\n", error.c_str());
+            code = 1;
+        }
     }
     if (options_.summary) PrintSummary();
     return code;
@@ -167,6 +178,13 @@ int Application::RunWindow() {
     std::fprintf(stderr, "emberwood: this build has no window front end; run with --headless\n");
     return 2;
 #endif
+}
+
+void Application::SampleReport() {
+    if (!report_) return;
+    nlohmann::json summary;
+    RunSummary::Fill(summary);
+    report_->Sample(summary, world_->clock().time);
 }
 
 void Application::PrintSummary() const {

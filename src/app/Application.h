@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "app/EconomyReport.h"
 #include "app/InputRouter.h"
 #include "app/RunOptions.h"
 #include "platform/input/InputRecording.h"
@@ -22,10 +23,12 @@ class Application {
     bool Setup(std::string& error);
     int RunHeadless();
     int RunReplay();
-    // The frame's input goes to the recording (when recording) and then to the game.
+    // The frame's input goes to the recording (when recording) and then to the game; the
+    // report (when reporting) sees the state the frame starts from.
     void Feed(const FrameInput& input);
     int RunWindow();
     bool Done() const;
+    void SampleReport();
     void PrintSummary() const;
 
     RunOptions options_;
@@ -33,6 +36,7 @@ class Application {
     InputRouter router_;
     InputRecordingWriter recorder_;
     InputRecordingReader replay_;
+    std::unique_ptr<EconomyReport> report_;  // only with --report
 };
 
 }  // namespace ember

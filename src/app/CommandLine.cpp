@@ -26,6 +26,7 @@ const char* UsageText() {
            "  --record FILE       record the input of this run\n"
            "  --replay FILE       replay recorded input\n"
            "  --summary           print one JSON line with the game's state when the run ends\n"
+           "  --report DIR        write the run's economy report (JSON, CSV, SVG plot) into DIR\n"
            "  --help              this text\n";
 }
 
@@ -154,6 +155,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, RunOptions& o, s
         } else if (flag == "--replay") {
             if (!value(v)) return ParseResult::Error;
             o.replay = v;
+        } else if (flag == "--report") {
+            if (!value(v)) return ParseResult::Error;
+            o.reportDir = v;
         } else if (flag == "--summary") {
             o.summary = true;
         } else {

@@ -26,6 +26,7 @@ struct RunOptions {
     std::optional<std::pair<float, float>> stick;
     std::string record;
     std::string replay;
+    std::string reportDir;  // --report: where the economy report goes
     bool summary = false;
 };
 

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "platform/report/RunCounters.h"
+
 namespace ember {
 
 namespace {
@@ -23,6 +25,7 @@ void RunSummary::SetProvider(const std::string& name, Provider provider) {
 
 void RunSummary::Fill(nlohmann::json& summary) {
     for (auto& [name, provider] : Providers()) provider(summary);
+    if (!RunCounters::All().empty()) summary["counters"] = RunCounters::All();
 }
 
 }  // namespace ember
