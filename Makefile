@@ -1,9 +1,10 @@
 # Entry points. `make play` opens the game, `make test` installs what is missing, builds and runs
-# the whole suite twice (plain, then under AddressSanitizer + UndefinedBehaviorSanitizer).
+# the whole suite twice (plain, then under AddressSanitizer + UndefinedBehaviorSanitizer); the
+# suite includes the format check, and `make format` formats every file.
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build build-asan play test bench demo clean
+.PHONY: all deps build build-asan play test bench demo format clean
 
 all: build
 
@@ -34,6 +35,9 @@ bench: deps
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DEMBER_WINDOW=ON >/dev/null
 	@cmake --build build-bench -j $(JOBS) --target ember_bench
 	@./build-bench/ember_bench
+
+format: deps
+	@tools/check-format --fix
 
 clean:
 	rm -rf build build-asan build-bench

@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -15,7 +16,7 @@
 #include "platform/report/RunCounters.h"
 #include "platform/report/RunSummary.h"
 #include "platform/scene/World.h"
-#include "platform/sceneio/SceneLoader.h"
+#include "platform/sceneio/SceneFiles.h"
 #include "platform/sceneio/Settings.h"
 #include "platform/storage/PersistentStore.h"
 
@@ -62,17 +63,14 @@ bool Application::Setup(std::string& error) {
     world_->clock().fixedDeltaTime = settings->fixedDeltaTime;
     world_->clock().maximumDeltaTime = settings->maximumDeltaTime;
     world_->clock().timeScale = options_.timeScale;
-    world_->SetSceneCount(static_cast<int>(settings->scenes.size()));
-    std::string sceneFile = options_.sceneFile;
-    world_->SetSceneLoader([sceneFile](World& world, int index) {
-        const auto& scenes = Settings::Active().scenes;
-        std::string path = !sceneFile.empty() && index == 0 ? sceneFile : DataPath(scenes[index]);
-        std::string err;
-        if (SceneLoader::LoadScene(world, path, err)) return true;
-        Log::Error(err);
-        return false;
-    });
-    if (!sceneFile.empty()) world_->SetSceneCount(std::max<int>(1, world_->sceneCount()));
+    // --scene FILE stands in for the first scene of the list.
+    std::vector<std::string> scenes = SceneFiles::SettingsScenes();
+    const std::string& sceneFile = options_.sceneFile;
+    if (!sceneFile.empty()) {
+        scenes.resize(std::max<std::size_t>(1, scenes.size()));
+        scenes[0] = sceneFile;
+    }
+    SceneFiles::Attach(*world_, std::move(scenes));
     int index = options_.sceneIndex.value_or(0);
     if (sceneFile.empty() && (index < 0 || index >= world_->sceneCount())) {
         error = "--scene " + std::to_string(index) + ": the scene list has " +

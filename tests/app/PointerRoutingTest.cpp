@@ -4,7 +4,7 @@
 
 #include "app/PointerRouting.h"
 #include "platform/input/Keyboard.h"
-#include "platform/render/PointerTracker.h"
+#include "platform/input/PointerTracker.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiTestScreen.h"
 

@@ -24,14 +24,7 @@ class GameContent : public GameWorldFixture {
         unsetenv("EMBER_DATA");
         GameWorldFixture::SetUp();
         world = std::make_unique<ember::World>();
-        world->SetSceneCount(static_cast<int>(ember::Settings::Active().scenes.size()));
-        world->SetSceneLoader([](ember::World& w, int index) {
-            std::string error;
-            bool ok = ember::SceneLoader::LoadScene(
-                w, ember::DataPath(ember::Settings::Active().scenes[index]), error);
-            EXPECT_TRUE(ok) << error;
-            return ok;
-        });
+        ember::SceneFiles::Attach(*world, ember::SceneFiles::SettingsScenes(), test::FailOnSceneError);
     }
     static ember::Json SceneJson(const std::string& file) {
         std::ifstream in(ember::DataPath(file));

@@ -25,14 +25,7 @@ class GameSceneFixture : public GameWorldFixture {
         GameWorldFixture::SetUp();
         world = std::make_unique<ember::World>();
         world->clock().fixedDeltaTime = ember::Settings::Active().fixedDeltaTime;
-        world->SetSceneCount(static_cast<int>(ember::Settings::Active().scenes.size()));
-        world->SetSceneLoader([](ember::World& w, int index) {
-            std::string error;
-            bool ok = ember::SceneLoader::LoadScene(
-                w, ember::DataPath(ember::Settings::Active().scenes[index]), error);
-            EXPECT_TRUE(ok) << error;
-            return ok;
-        });
+        ember::SceneFiles::Attach(*world, ember::SceneFiles::SettingsScenes(), FailOnSceneError);
         world->System<ember::UiSystem>().SetWindowSize(kWindow);
         ASSERT_TRUE(world->LoadSceneNow(1));
         Frames(1);

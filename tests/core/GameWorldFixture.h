@@ -16,6 +16,7 @@
 #include "platform/input/Keyboard.h"
 #include "platform/log/Log.h"
 #include "platform/scene/World.h"
+#include "platform/sceneio/SceneFiles.h"
 #include "platform/sceneio/SceneLoader.h"
 #include "platform/sceneio/Settings.h"
 #include "platform/storage/PersistentStore.h"
@@ -24,6 +25,11 @@ namespace emberwood::test {
 
 inline std::string Fixture(const std::string& name) {
     return EMBER_SOURCE_DIR "/tests/fixtures/scenes/" + name;
+}
+
+// A scene the test meant to load that does not load fails the test, naming what is wrong.
+inline void FailOnSceneError(const std::string& error) {
+    ADD_FAILURE() << error;
 }
 
 class GameWorldFixture : public ::testing::Test {
@@ -58,13 +64,9 @@ class GameWorldFixture : public ::testing::Test {
         world.reset();
         world = std::make_unique<ember::World>();
         world->clock().fixedDeltaTime = 0.02f;
-        world->SetSceneCount(static_cast<int>(scenes.size()));
-        world->SetSceneLoader([scenes](ember::World& w, int index) {
-            std::string error;
-            bool ok = ember::SceneLoader::LoadScene(w, Fixture(scenes[index]), error);
-            EXPECT_TRUE(ok) << error;
-            return ok;
-        });
+        std::vector<std::string> paths;
+        for (const std::string& scene : scenes) paths.push_back(Fixture(scene));
+        ember::SceneFiles::Attach(*world, std::move(paths), FailOnSceneError);
         return *world;
     }
     // A world holding one fixture scene, loaded and through its first frame.

@@ -5,8 +5,8 @@
 
 #include <optional>
 
+#include "platform/input/PointerTracker.h"
 #include "platform/log/Log.h"
-#include "platform/render/PointerTracker.h"
 
 namespace ember {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/InputEvent.h"
+#include "platform/input/InputEvent.h"
 
 namespace ember {
 

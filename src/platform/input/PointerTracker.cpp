@@ -1,4 +1,4 @@
-#include "platform/render/PointerTracker.h"
+#include "platform/input/PointerTracker.h"
 
 #include <algorithm>
 

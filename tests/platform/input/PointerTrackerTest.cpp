@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/render/PointerTracker.h"
+#include "platform/input/PointerTracker.h"
 
 using namespace ember;
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/render/InputEvent.h"
+#include "platform/input/InputEvent.h"
 
 namespace ember {
 
