@@ -12,7 +12,6 @@ namespace emberwood {
 class ZarpoEventsManager : public ember::SceneSingleton<ZarpoEventsManager> {
     EMBER_COMPONENT(ZarpoEventsManager)
   public:
-
     bool playtimeProgressionStarted = false;
     void Awake() override;
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/render/InputEvent.h"
+#include "platform/input/InputEvent.h"
 
 namespace ember {
 
