@@ -1,6 +1,7 @@
 #include "app/TypeCatalog.h"
 
 #include "analytics/RegisterAnalyticsTypes.h"
+#include "animals/RegisterAnimalsTypes.h"
 #include "app/demo/DemoLamp.h"
 #include "app/demo/DemoMetronome.h"
 #include "camera/RegisterCameraRigTypes.h"
@@ -32,6 +33,7 @@ void RegisterAllTypes() {
     emberwood::RegisterCoreTypes();
     emberwood::RegisterCarryingTypes();
     emberwood::RegisterPlayerTypes();
+    emberwood::RegisterAnimalsTypes();
     emberwood::RegisterCameraRigTypes();
     emberwood::RegisterFeedbackTypes();
     emberwood::RegisterAnalyticsTypes();

@@ -35,13 +35,18 @@ void CameraShaker::BeginShake() {
     ember::VirtualCamera* camera = virtualCameraNoise_1.Get();
     if (!camera) return;
     camera->noiseAmplitudeGain = ShakeAmplitude;
-    double endsAt = gameObject().world().clock().time + shakeTime;
-    shakeEndsAt = shaking ? std::max(shakeEndsAt, endsAt) : endsAt;
+    resetsDue.push_back(gameObject().world().clock().time + shakeTime);
     shaking = true;
 }
 
+// Every shake's reset comes due at its own time and zeroes the noise, so overlapping shakes
+// end at the earliest one; a reset whose shake's routine was cut off still comes due here.
 void CameraShaker::EndShakeIfDue() {
-    if (!shaking || gameObject().world().clock().time < shakeEndsAt) return;
+    const double now = gameObject().world().clock().time;
+    const auto due = std::remove_if(resetsDue.begin(), resetsDue.end(), [now](double t) { return t <= now; });
+    if (due == resetsDue.end()) return;
+    resetsDue.erase(due, resetsDue.end());
+    if (!shaking) return;
     shaking = false;
     if (ember::VirtualCamera* camera = virtualCameraNoise_1.Get()) camera->noiseAmplitudeGain = 0;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "platform/camera/VirtualCamera.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/Behaviour.h"
@@ -11,8 +13,8 @@ namespace emberwood {
 //
 // The caller runs the returned routine on its own scheduler, so the routine may be cut off
 // (the animal is destroyed mid-shake) or outlive this shaker. The shaker therefore keeps the
-// shake's end time itself and clears the noise in its own update once that time is reached;
-// a shake that starts while another runs carries the end on to its own end.
+// shake's reset time itself and clears the noise in its own update once a reset is due;
+// overlapping shakes thus end at the earliest scheduled reset, as each shake's own reset would.
 class CameraShaker : public ember::Behaviour {
     EMBER_COMPONENT(CameraShaker)
   public:
@@ -34,7 +36,7 @@ class CameraShaker : public ember::Behaviour {
     void EndShakeIfDue();
 
     ember::Ref<ember::VirtualCamera> virtualCameraNoise_1;
-    double shakeEndsAt = 0;  // game time
+    std::vector<double> resetsDue;  // game time of each running shake's reset
     bool shaking = false;
 };
 

@@ -53,11 +53,23 @@ void Stacker::ReceiveItem(GameObject* item, bool enableWobbling) {
                    "Stacker " + gameObject().Path() + ": ReceiveItem " +
                        (item ? "has no collector to put the item under" : "was given no item"));
     // A flight still running aims at a cell of the pile the item comes from; it would land
-    // there in this pile's space and be left out of this pile's layout.
-    item->world().tweens().Kill(item);
+    // there in this pile's space and be left out of this pile's layout. Its landing is owed:
+    // the new flight gives it, or, when the item needs none, it is given now.
+    ember::TweenService& tweens = item->world().tweens();
+    const bool wasFlying = tweens.IsTweening(item);
+    tweens.Kill(item);
     item->transform().SetParent(&pile->transform(), true);
     item->transform().SetAsLastSibling();
     SetUpStacker(true, enableWobbling);
+    const int index = pile->transform().childCount() - 1;
+    if (wasFlying && PileGrid::SamePlace(item->transform().localPosition, CellPosition(index))) Landed(*item);
+}
+
+void Stacker::Landed(GameObject& item) {
+    GameManager* manager = GameManager::instance;
+    if (!manager) return;
+    manager->hapticManager.PlayHaptic("MeatStack");
+    manager->VFX_Manager.SpawnVfx("MeatStack", item.transform().position());
 }
 
 ember::Transform* Stacker::GetLastObjectTrans() const {
@@ -94,11 +106,7 @@ void Stacker::PlaceItem(GameObject& item, int index, bool withTweening) {
         const float power = std::min(0.5f * static_cast<float>(childCount / (Rows() * Columns()) + 1), 1.0f);
         ember::Ref<GameObject> landed(&item);
         tweens.LocalJump(&item, cell, power, 1, receiveTime).OnComplete([landed] {
-            GameManager* manager = GameManager::instance;
-            GameObject* piece = landed.Get();
-            if (!manager || !piece) return;
-            manager->hapticManager.PlayHaptic("MeatStack");
-            manager->VFX_Manager.SpawnVfx("MeatStack", piece->transform().position());
+            if (GameObject* piece = landed.Get()) Landed(*piece);
         });
         tweens.LocalRotate(&item, turn, receiveTime);
     }

@@ -45,7 +45,8 @@ class Stacker : public ember::Behaviour {
 
     // Puts `item` on top of the pile, keeping where it is in the world, and sends it into its
     // cell. A placement still running on the item (a flight into another pile) is dropped
-    // first, so the item flies from where it is to its new cell. `enableWobbling` is unused.
+    // first, so the item flies from where it is to its new cell; its landing feedback still
+    // comes once. `enableWobbling` is unused.
     void ReceiveItem(ember::GameObject* item, bool enableWobbling);
     // The top item; null when the pile is empty.
     ember::Transform* GetLastObjectTrans() const;
@@ -67,6 +68,8 @@ class Stacker : public ember::Behaviour {
 
   private:
     void PlaceItem(ember::GameObject& item, int index, bool withTweening);
+    // The "MeatStack" vibration and effect of an item landing in its cell.
+    static void Landed(ember::GameObject& item);
     // Rows and columns, each at least 1; a smaller value is reported once and taken as 1.
     int Rows() const;
     int Columns() const;

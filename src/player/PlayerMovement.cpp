@@ -108,10 +108,8 @@ void PlayerMovement::Move() {
         characterController->Move(direction * speed * ember::Time::deltaTime());
         if (animations) animations->StartMoveAnim(animSpeed, false);
     } else {
+        // At the edge the hunter makes no step; the animation keeps the speed it last had.
         moving = false;
-        // Held at the edge, or let go there, the hunter stands: it would otherwise keep its
-        // walk playing on the spot for as long as it faces the water.
-        if (animations) animations->StartMoveAnim(0, false);
     }
 }
 

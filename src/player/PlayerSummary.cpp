@@ -5,8 +5,23 @@
 
 namespace emberwood {
 
+namespace {
+
+int CarriedCount(const ember::Ref<Stacker>& pile) {
+    const ember::GameObject* collector = pile ? pile->collector.Get() : nullptr;
+    return collector ? collector->transform().childCount() : 0;
+}
+
+}  // namespace
+
 void FillPlayerSummary(nlohmann::json& summary) {
-    if (const PlayerController* player = PlayerController::instance) summary["damage"] = player->damage;
+    const PlayerController* player = PlayerController::instance;
+    if (!player) return;
+    summary["damage"] = player->damage;
+    const ember::Vec3 at = player->transform().position();
+    summary["player"] = {{"position", {at.x, at.y, at.z}},
+                         {"rawMeat", CarriedCount(player->stacker)},
+                         {"cookedMeat", CarriedCount(player->burgirStacker)}};
 }
 
 void RegisterPlayerSummary() {

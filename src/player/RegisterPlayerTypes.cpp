@@ -2,7 +2,10 @@
 
 #include "core/StartupHooks.h"
 #include "platform/log/Log.h"
+#include "player/Arrow.h"
+#include "player/CharAnimationEventController.h"
 #include "player/CharacterAnimations.h"
+#include "player/Indicator.h"
 #include "player/PlayerController.h"
 #include "player/PlayerMovement.h"
 #include "player/PlayerSummary.h"
@@ -25,6 +28,9 @@ void RegisterPlayerTypes() {
     PlayerController::StaticType();
     CharacterAnimations::StaticType();
     PlayerMovement::StaticType();
+    Arrow::StaticType();
+    Indicator::StaticType();
+    CharAnimationEventController::StaticType();
     StartupHooks::Set(StartupHooks::Moment::GameStart, "player", RestorePlayerUpgrades);
     RegisterPlayerSummary();
 }

@@ -212,14 +212,18 @@ TEST_F(CameraRigShakes, AHitShakesThePlayViewForTheShakeTime) {
     Frames(4);
     EXPECT_EQ(camera.noiseAmplitudeGain, 0);
 
-    // A second hit during a shake carries it on to its own end.
+    // Overlapping shakes end at the earliest scheduled reset: a second hit during a shake
+    // ends with the first, and a third, started before the second's reset, ends at that one.
     scheduler->StartRoutine(shaker.Shake());
     Frames(5);
     scheduler->StartRoutine(shaker.Shake());
     Frames(6);  // past the first shake's end
-    EXPECT_EQ(camera.noiseAmplitudeGain, shaker.ShakeAmplitude);
-    Frames(5);
     EXPECT_EQ(camera.noiseAmplitudeGain, 0);
+    scheduler->StartRoutine(shaker.Shake());
+    EXPECT_EQ(camera.noiseAmplitudeGain, shaker.ShakeAmplitude);
+    Frames(5);  // past the second shake's end, not the third's
+    EXPECT_EQ(camera.noiseAmplitudeGain, 0);
+    Frames(10);
 
     // An animal destroyed mid-shake ends its routine, yet the shake still ends on time.
     scheduler->StartRoutine(shaker.Shake());

@@ -325,6 +325,21 @@ TEST_F(StackerPlacement, AnItemHandedOnInFlightLandsInItsNewPile) {
     ExpectNear(EffectsSeen("VFX_MeatStack")[0], Vec3(-10, 0.25f, 0));
 }
 
+// Handed on in flight to a pile whose cell it is already in: no new flight, so the landing it
+// was owed is given at once, and only once.
+TEST_F(StackerPlacement, AnItemHandedOnInFlightIntoItsCellLandsAtOnce) {
+    Stacker& helper = PileOf("Helper");
+    GameObject* item = Loose(Vec3(20, 0, 0));
+    back->ReceiveItem(item, false);
+    Run(10);
+    item->transform().SetPosition(helper.collector->transform().position() + Vec3(0, 0.25f, 0));
+    helper.ReceiveItem(item, false);
+    EXPECT_EQ(Vibrations(), (std::vector<long long>{12}));
+    RunUntilSettled(*item);
+    EXPECT_EQ(Vibrations(), (std::vector<long long>{12}));
+    EXPECT_EQ(EffectsSeen("VFX_MeatStack").size(), 1u);
+}
+
 TEST_F(StackerPlacement, EditingToolsFillWithTestItemsAndClearThem) {
     GameObject* crate = world->CreateObject("Crate");
     crate->transform().localPosition = Vec3(0, 7, 0);

@@ -1,0 +1,37 @@
+#include "player/HelperHunters.h"
+
+#include "platform/anim/Animator.h"
+#include "player/CharacterAnimations.h"
+#include "player/SceneCalls.h"
+
+namespace emberwood {
+
+using ember::GameObject;
+
+std::vector<GameObject*> HelperHunters::All() {
+    std::vector<GameObject*> helpers;
+    for (ember::Component* c : SceneCalls::All(kTypeName, true)) helpers.push_back(&c->gameObject());
+    return helpers;
+}
+
+void HelperHunters::StopShooting(GameObject& helper) {
+    for (ember::Animator* anim : helper.GetComponentsInChildren<ember::Animator>(true))
+        if (anim->HasParameter("Shooting")) anim->SetBool("Shooting", false);
+    if (auto* animations = helper.GetComponent<CharacterAnimations>()) animations->GoIdle();
+}
+
+void HelperHunters::SetCharacterTrigger(GameObject& helper, const std::string& trigger) {
+    auto* animations = helper.GetComponent<CharacterAnimations>();
+    if (ember::Animator* anim = animations ? animations->animator.Get() : nullptr) anim->SetTrigger(trigger);
+}
+
+void HelperHunters::Call(GameObject& helper, const std::string& method) {
+    SceneCalls::Call(helper, kTypeName, method);
+}
+
+void HelperHunters::SetFlag(GameObject& helper, const std::string& typeName, const std::string& field,
+                            bool value) {
+    if (ember::Component* c = SceneCalls::Find(helper, typeName)) SceneCalls::WriteField(*c, field, value);
+}
+
+}  // namespace emberwood
