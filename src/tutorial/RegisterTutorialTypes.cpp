@@ -2,6 +2,7 @@
 
 #include "tutorial/TutorialController.h"
 #include "tutorial/TutorialCookedMeatStacker.h"
+#include "tutorial/TutorialHog.h"
 #include "tutorial/TutorialMoney.h"
 #include "tutorial/TutorialPoint.h"
 #include "tutorial/TutorialRawMeatStacker.h"
@@ -17,6 +18,7 @@ void RegisterTutorialTypes() {
     TutorialRawMeatStacker::StaticType();
     TutorialShopCookedMeat::StaticType();
     TutorialCookedMeatStacker::StaticType();
+    TutorialHog::StaticType();
     RegisterTutorialSummary();
 }
 

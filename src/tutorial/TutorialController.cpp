@@ -7,6 +7,8 @@
 #include "core/SaveSystemManager.h"
 #include "platform/log/Log.h"
 #include "platform/scene/World.h"
+#include "player/Indicator.h"
+#include "player/PlayerController.h"
 
 namespace emberwood {
 
@@ -81,6 +83,9 @@ void TutorialController::OnCompleteTutorialStep(int _index) {
     if (findNext) FindActiveTutorialPoint();
 }
 
-void TutorialController::PointIndicatorAt(ember::GameObject*) {}
+void TutorialController::PointIndicatorAt(ember::GameObject* target) {
+    const PlayerController* player = PlayerController::instance;
+    if (Indicator* indicator = player ? player->tutorialIndicator.Get() : nullptr) indicator->target = target;
+}
 
 }  // namespace emberwood

@@ -71,6 +71,8 @@ void TutorialMoney::FlyBundleToPlayer(GameObject& bundle, GameObject& player) {
                    pacing.moneyJumpTime)
         .OnComplete([flying] {
             if (GameObject* landed = flying.Get()) ember::Destroy(landed);
+            if (const PlayerController* hunter = PlayerController::instance)
+                if (ember::ParticleEffect* sparkle = hunter->moneyPickUpParticle.Get()) sparkle->Play();
             if (GameManager* manager = GameManager::instance) {
                 manager->hapticManager.PlayHaptic("MoneyPickUp");
                 manager->resourcesManager.UpdateMoneyCount(kBundleValue);
