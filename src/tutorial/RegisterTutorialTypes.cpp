@@ -1,7 +1,9 @@
 #include "tutorial/RegisterTutorialTypes.h"
 
+#include "core/StartupHooks.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/TutorialCookedMeatStacker.h"
+#include "tutorial/TutorialGrill.h"
 #include "tutorial/TutorialHog.h"
 #include "tutorial/TutorialMoney.h"
 #include "tutorial/TutorialPoint.h"
@@ -11,6 +13,19 @@
 
 namespace emberwood {
 
+namespace {
+
+// On every start past step 1 the first hog is out from the first frame on: the world opens
+// as far as the stored step has opened it.
+void OpenTheWorldSoFar() {
+    const TutorialController* tutorial = TutorialController::instance;
+    if (!tutorial || tutorial->activeTutorialIndex < 2) return;
+    if (ember::GameObject* hog = TutorialHog::FindFirstHog(tutorial->gameObject().world()))
+        hog->SetActive(true);
+}
+
+}  // namespace
+
 void RegisterTutorialTypes() {
     TutorialController::StaticType();
     TutorialPoint::StaticType();
@@ -19,6 +34,8 @@ void RegisterTutorialTypes() {
     TutorialShopCookedMeat::StaticType();
     TutorialCookedMeatStacker::StaticType();
     TutorialHog::StaticType();
+    TutorialGrill::StaticType();
+    StartupHooks::Set(StartupHooks::Moment::GameStart, "tutorial", OpenTheWorldSoFar);
     RegisterTutorialSummary();
 }
 
