@@ -186,6 +186,7 @@ void Application::SampleReport() {
 }
 
 void Application::PrintSummary() const {
+    Log::Flush();  // the run's own lines come before its summary
     const Clock& c = world_->clock();
     nlohmann::json j = {{"frames", c.frameCount},
                         {"seconds", std::round(c.time * 1000.0) / 1000.0},

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/Application.h"
+#include "platform/log/Log.h"
 
 namespace ember {
 
@@ -193,6 +194,7 @@ int RunEmberwood(int argc, char** argv) {
         case ParseResult::Run:
             break;
     }
+    Log::FlushOnFatalSignals();  // a crash still shows the last frame's lines
     return Application(options).Run();
 }
 

@@ -1,20 +1,86 @@
 #include "platform/log/Log.h"
 
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
-#include <map>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <list>
+#include <utility>
 
 namespace ember {
 
 namespace {
+
+struct SinkEntry {
+    int id;
+    Log::Sink sink;
+    bool removed = false;  // while lines are being handed out: erased once that is done
+};
+
 struct LogState {
-    std::map<int, Log::Sink> sinks;
+    std::list<SinkEntry> sinks;  // a list: a sink may add sinks while it is being called
     int nextId = 1;
     int muted = 0;
+    int dispatching = 0;
+    bool removedWhileDispatching = false;
 };
 LogState& State() {
     static LogState s;
     return s;
 }
+
+// Info lines on their way to stdout. Plain bytes with no destructor, so the buffer outlives
+// every way out of the program, and a signal handler can write it out with write(2).
+struct ConsoleBuffer {
+    char bytes[1 << 16];
+    std::size_t size;
+    bool exitHookInstalled;
+};
+ConsoleBuffer console{};
+
+void FlushAtExit() {
+    Log::Flush();
+}
+
+void Append(std::string_view text) {
+    if (!console.exitHookInstalled) {
+        console.exitHookInstalled = true;
+        std::atexit(FlushAtExit);
+    }
+    if (console.size + text.size() + 1 > sizeof console.bytes) Log::Flush();
+    if (text.size() + 1 > sizeof console.bytes) {  // a line longer than the whole buffer
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+        return;
+    }
+    std::memcpy(console.bytes + console.size, text.data(), text.size());
+    console.bytes[console.size + text.size()] = '\n';
+    console.size += text.size() + 1;
+}
+
+constexpr int kFatalSignals[] = {SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGINT, SIGSEGV, SIGTERM};
+struct sigaction previousActions[sizeof kFatalSignals / sizeof kFatalSignals[0]];
+
+void FlushOnSignal(int signal) {
+    const char* p = console.bytes;
+    std::size_t left = console.size;
+    while (left > 0) {
+        ssize_t n = ::write(STDOUT_FILENO, p, left);
+        if (n <= 0) break;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    console.size = 0;
+    // Hand the signal to whoever had it before (the default: end the process, dump core).
+    for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
+        if (kFatalSignals[i] == signal) sigaction(signal, &previousActions[i], nullptr);
+    raise(signal);
+}
+
 }  // namespace
 
 void Log::Info(std::string_view t) {
@@ -28,38 +94,76 @@ void Log::Error(std::string_view t) {
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
-    LogLine line{level, std::string(text)};
     auto& s = State();
     if (s.muted == 0) {
         switch (level) {
             case LogLevel::Info:
-                std::fprintf(stdout, "%s\n", line.text.c_str());
-                std::fflush(stdout);
+                Append(text);
                 break;
             case LogLevel::Warning:
-                std::fprintf(stderr, "warning: %s\n", line.text.c_str());
+                Flush();  // what came before it, first
+                std::fprintf(stderr, "warning: %.*s\n", static_cast<int>(text.size()), text.data());
                 break;
             case LogLevel::Error:
-                std::fprintf(stderr, "error: %s\n", line.text.c_str());
+                Flush();
+                std::fprintf(stderr, "error: %.*s\n", static_cast<int>(text.size()), text.data());
                 break;
         }
     }
-    // Copy: a sink may remove itself.
-    auto sinks = s.sinks;
-    for (auto& [id, sink] : sinks) sink(line);
+    if (s.sinks.empty()) return;
+    LogLine line{level, std::string(text)};
+    // In order of adding. A sink may add sinks (they hear the next line) or remove any (it hears
+    // no more).
+    ++s.dispatching;
+    auto it = s.sinks.begin();
+    for (std::size_t n = s.sinks.size(); n > 0; --n, ++it)
+        if (!it->removed) it->sink(line);
+    if (--s.dispatching == 0 && s.removedWhileDispatching) {
+        s.removedWhileDispatching = false;
+        s.sinks.remove_if([](const SinkEntry& e) { return e.removed; });
+    }
+}
+
+void Log::Flush() {
+    if (console.size == 0) return;
+    std::fwrite(console.bytes, 1, console.size, stdout);
+    console.size = 0;
+    std::fflush(stdout);
+}
+
+void Log::FlushOnFatalSignals() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
+        struct sigaction action {};
+        action.sa_handler = FlushOnSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(kFatalSignals[i], &action, &previousActions[i]);
+    }
 }
 
 int Log::AddSink(Sink sink) {
     auto& s = State();
     int id = s.nextId++;
-    s.sinks[id] = std::move(sink);
+    s.sinks.push_back({id, std::move(sink)});
     return id;
 }
 
 void Log::RemoveSink(int id) {
-    State().sinks.erase(id);
+    auto& s = State();
+    for (auto it = s.sinks.begin(); it != s.sinks.end(); ++it) {
+        if (it->id != id) continue;
+        if (s.dispatching > 0) {
+            it->removed = true;  // it may be the very sink running now: it must live on
+            it->id = 0;
+            s.removedWhileDispatching = true;
+        } else {
+            s.sinks.erase(it);
+        }
+        return;
+    }
 }
-
 void Log::SetConsoleMuted(bool muted) {
     State().muted += muted ? 1 : -1;
 }

@@ -16,6 +16,10 @@ struct LogLine {
 
 // The console. Game code logs the exact texts players and tools look for; the console sink
 // decorates them with the level, a capture (tests) sees them bare.
+//
+// Info lines reach stdout in one write at the end of each frame (World::Step flushes), before
+// any warning or error (which go out at once, on stderr), when the buffer fills, and at exit.
+// Sinks hear every line the moment it is written.
 class Log {
   public:
     using Sink = std::function<void(const LogLine&)>;
@@ -24,6 +28,10 @@ class Log {
     static void Warning(std::string_view text);
     static void Error(std::string_view text);
     static void Write(LogLevel level, std::string_view text);
+    // Writes out the info lines held back so far.
+    static void Flush();
+    // A crash or a kill still prints the lines held back (the program calls this once).
+    static void FlushOnFatalSignals();
 
     // Adds a sink; returns an id for RemoveSink. The console sink is on unless muted.
     static int AddSink(Sink sink);

@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -71,6 +73,8 @@ struct TypeInfo {
     bool isComponent = false;
     std::function<std::unique_ptr<Component>()> create;  // components only
     std::function<bool(const Component&)> isInstance;
+    const std::type_info* cppType = nullptr;  // components only
+    std::uint8_t framePhases = 0;             // behaviours: the per-frame handlers overridden
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
 

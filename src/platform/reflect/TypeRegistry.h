@@ -6,6 +6,7 @@
 
 #include "platform/reflect/Reflector.h"
 #include "platform/reflect/TypeInfo.h"
+#include "platform/scene/Behaviour.h"
 
 namespace ember {
 
@@ -22,9 +23,11 @@ class TypeRegistry {
         if constexpr (std::is_base_of_v<Component, T>) {
             ref.isComponent = true;
             ref.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+            ref.cppType = &typeid(T);
             if constexpr (!std::is_abstract_v<T>)
                 ref.create = [] { return std::unique_ptr<Component>(new T()); };
         }
+        if constexpr (std::is_base_of_v<Behaviour, T>) ref.framePhases = FramePhasesOverriddenBy<T>();
         Reflector<T> reflector(ref);
         T::Reflect(reflector);
         types_[ref.name] = std::move(info);

@@ -1,8 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/FramePhase.h"
 
 namespace ember {
 
@@ -41,7 +44,15 @@ class Behaviour : public Component {
 
   private:
     friend class World;
+    friend class BehaviourPhaseList;
     Routine InvokeRoutine(std::string method, float delay);
+
+    // Where the frame loop keeps it: the per-frame handlers its class overrides, the phase
+    // lists holding an entry for it, and its place in the world's last walk of the scene.
+    std::uint8_t framePhases_ = kAllFramePhases;
+    std::uint8_t listedIn_ = 0;
+    std::uint32_t sceneOrder_ = 0;
+    std::uint32_t orderWalk_ = 0;
 
     bool enabled_ = true;
     bool live_ = false;  // OnEnable ran and OnDisable has not
@@ -49,5 +60,20 @@ class Behaviour : public Component {
     bool started_ = false;
     bool startQueued_ = false;
 };
+
+// The per-frame handlers class T overrides; the frame loop calls it in no other phase. A
+// handler the registry cannot see (declared private) counts as overridden.
+template <class T>
+constexpr std::uint8_t FramePhasesOverriddenBy() {
+    using Plain = void (Behaviour::*)();
+    std::uint8_t phases = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Plain>; })
+        phases |= Bit(FramePhase::FixedUpdate);
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), Plain>; })
+        phases |= Bit(FramePhase::Update);
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Plain>; })
+        phases |= Bit(FramePhase::LateUpdate);
+    return phases;
+}
 
 }  // namespace ember

@@ -28,6 +28,7 @@ class Component : public Object {
     friend class World;
     GameObject* owner_ = nullptr;
     bool destroyed_ = false;
+    bool behaviour_ = false;  // a Behaviour: lets the world's scene walk skip the cast
 };
 
 }  // namespace ember

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <typeinfo>
 
 #include "platform/log/Log.h"
 #include "platform/math/StateHasher.h"
@@ -86,8 +87,16 @@ void World::RemoveFromRoots(GameObject* object) {
 void World::OnComponentAttached(GameObject& owner, Component& c) {
     Register(&c);
     OrderChanged();
+    auto* b = dynamic_cast<Behaviour*>(&c);
+    if (b) {
+        // The handlers its class overrides; a class without a type of its own may override any.
+        const TypeInfo& type = b->Type();
+        bool ownType = type.cppType && *type.cppType == typeid(*b);
+        b->framePhases_ = ownType ? type.framePhases : kAllFramePhases;
+        c.behaviour_ = true;
+    }
     if (lifecycleSuspended_ > 0) return;
-    if (auto* b = dynamic_cast<Behaviour*>(&c); b && owner.activeInHierarchy()) {
+    if (b && owner.activeInHierarchy()) {
         b->awoken_ = true;
         b->Awake();
         if (b->enabled_ && !b->IsDestroyed() && owner.activeInHierarchy() && !b->live_) EnableBehaviour(*b);
@@ -104,12 +113,29 @@ void World::EnableBehaviour(Behaviour& b) {
     b.live_ = true;
     b.OnEnable();
     QueueStart(b);
+    BecameDue(b);
 }
 
 void World::DisableBehaviour(Behaviour& b) {
     if (!b.live_) return;
     b.live_ = false;
+    if (b.listedIn_ != 0) {
+        fixedUpdates_.MarkStale();
+        updates_.MarkStale();
+        lateUpdates_.MarkStale();
+    }
     b.OnDisable();
+}
+
+void World::BecameDue(Behaviour& b) {
+    if (!b.live_ || !b.started_ || b.orderWalk_ != orderWalk_) return;  // the next walk lists it
+    for (BehaviourPhaseList* list : {&fixedUpdates_, &updates_, &lateUpdates_}) {
+        std::uint8_t bit = list->bit();
+        if (!(b.framePhases_ & bit) || (b.listedIn_ & bit)) continue;
+        // While the scene order is out of date every list is rebuilt before it next runs; a
+        // running list goes on in the order it started with.
+        if (!orderDirty_ || list->running()) list->Join(b);
+    }
 }
 
 void World::QueueStart(Behaviour& b) {
@@ -133,6 +159,7 @@ void World::ActivateTree(GameObject& object) {
             b->live_ = true;
             b->OnEnable();
             QueueStart(*b);
+            BecameDue(*b);
         }
         if (table_.Find(id) != &object || !object.activeInHierarchy()) return;
     }
@@ -373,20 +400,34 @@ bool World::LoadSceneNow(int index) {
 // ---------------------------------------------------------------------------------------------
 // The frame
 
-const std::vector<std::pair<ObjectId, Behaviour*>>& World::BehaviourOrder() {
-    if (!orderDirty_) return order_;
-    order_.clear();
+void World::WalkSceneOrder() {
+    ++orderWalk_;
+    for (BehaviourPhaseList* list : {&fixedUpdates_, &updates_, &lateUpdates_}) list->Clear();
+    std::uint32_t order = 0;
     std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
-        for (auto& c : o->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) order_.push_back({b->Id(), b});
+        for (auto& c : o->components_) {
+            if (!c->behaviour_) continue;
+            auto& b = static_cast<Behaviour&>(*c);
+            b.listedIn_ = 0;
+            if (b.framePhases_ == 0) continue;  // handles no phase: needs no place either
+            b.sceneOrder_ = order++;
+            b.orderWalk_ = orderWalk_;
+            if (!b.live_ || !b.started_) continue;
+            for (BehaviourPhaseList* list : {&fixedUpdates_, &updates_, &lateUpdates_})
+                if (b.framePhases_ & list->bit()) list->Append(b);
+        }
         const auto& kids = o->transform_.children_;
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
     }
     orderDirty_ = false;
-    return order_;
+}
+
+void World::RunPhase(BehaviourPhaseList& list) {
+    if (orderDirty_) WalkSceneOrder();
+    list.Run(table_);
 }
 
 void World::RunStarts() {
@@ -401,15 +442,9 @@ void World::RunStarts() {
             }
             b->started_ = true;
             b->Start();
+            BecameDue(*b);
         }
     }
-}
-
-template <class Fn>
-static void ForEachLiveStarted(const std::vector<std::pair<ObjectId, Behaviour*>>& order,
-                               const ObjectTable& table, Fn&& fn) {
-    for (auto& [id, b] : order)
-        if (table.Find(id) == b && b->isActiveAndEnabled() && b->HasStarted()) fn(*b);
 }
 
 void World::Step(double realDelta) {
@@ -432,28 +467,21 @@ void World::Step(double realDelta) {
         fixedAccumulator_ -= c.fixedDeltaTime;
         c.fixedTime += c.fixedDeltaTime;
         c.inFixedStep = true;
-        auto order = BehaviourOrder();
-        ForEachLiveStarted(order, table_, [](Behaviour& b) { b.FixedUpdate(); });
+        RunPhase(fixedUpdates_);
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(c.fixedDeltaTime);
         routines_.RunFixedPhase();
         c.inFixedStep = false;
     }
 
     // 5. Update
-    {
-        auto order = BehaviourOrder();
-        ForEachLiveStarted(order, table_, [](Behaviour& b) { b.Update(); });
-    }
+    RunPhase(updates_);
     // 6. routines, 7. tweens, 8. animators, 9. navigation
     routines_.RunFramePhase();
     tweens_->Advance(c.deltaTime, c.unscaledDeltaTime);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Animate(c.deltaTime);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Navigate(c.deltaTime);
     // 10. LateUpdate
-    {
-        auto order = BehaviourOrder();
-        ForEachLiveStarted(order, table_, [](Behaviour& b) { b.LateUpdate(); });
-    }
+    RunPhase(lateUpdates_);
     // 11. cameras, 12. render
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->CameraStep(c.deltaTime);
     if (renderHook) renderHook();
@@ -479,6 +507,7 @@ void World::Step(double realDelta) {
         requestedScene_ = -1;
         LoadSceneNow(index);
     }
+    Log::Flush();  // the frame's console lines, at once
 }
 
 void World::FreePending() {

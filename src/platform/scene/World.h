@@ -10,6 +10,7 @@
 #include "platform/math/Math.h"
 #include "platform/routine/RoutineScheduler.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/BehaviourPhaseList.h"
 #include "platform/scene/Clock.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/ObjectTable.h"
@@ -135,12 +136,16 @@ class World {
     void EnableBehaviour(Behaviour& b);
     void DisableBehaviour(Behaviour& b);
     void QueueStart(Behaviour& b);
+    // Called where b may have become due (enabled, active and started): the phase lists of the
+    // handlers it has take it in.
+    void BecameDue(Behaviour& b);
+    void RunPhase(BehaviourPhaseList& list);
+    void WalkSceneOrder();
     void DestroyTree(GameObject& object);
     void FreeObject(GameObject* object);
     std::unique_ptr<GameObject> Release(GameObject* object);  // out of the world's list
     void RemoveFromRoots(GameObject* object);
     void OrderChanged() { orderDirty_ = true; }
-    const std::vector<std::pair<ObjectId, Behaviour*>>& BehaviourOrder();
     void RunStarts();
     void UnloadScene();
     void FreePending();
@@ -155,8 +160,13 @@ class World {
     std::vector<std::unique_ptr<GameObject>> pendingFree_;
     std::vector<std::unique_ptr<Component>> pendingFreeComponents_;
     std::vector<std::pair<ObjectId, double>> delayedDestroys_;
-    std::vector<std::pair<ObjectId, Behaviour*>> order_;
+    // Scene order of the behaviours with per-frame handlers, walked again at the start of a phase
+    // when objects were created, destroyed or moved in the tree since the last walk.
     bool orderDirty_ = true;
+    std::uint32_t orderWalk_ = 0;
+    BehaviourPhaseList fixedUpdates_{FramePhase::FixedUpdate};
+    BehaviourPhaseList updates_{FramePhase::Update};
+    BehaviourPhaseList lateUpdates_{FramePhase::LateUpdate};
     std::vector<std::pair<ObjectId, Behaviour*>> startQueue_;
     int lifecycleSuspended_ = 0;
 

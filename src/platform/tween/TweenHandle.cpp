@@ -11,6 +11,7 @@ TweenHandle TweenHandle::SetEase(Ease ease) const {
     if (Tween* t = service_ ? service_->Live(slot_, generation_) : nullptr) {
         t->ease = ease;
         t->curve.reset();
+        t->curved = false;
     }
     return *this;
 }
@@ -23,6 +24,7 @@ TweenHandle TweenHandle::SetEase(const AnimationCurve& curve) const {
         return *this;
     }
     t->curve = std::make_shared<const AnimationCurve>(curve);
+    t->curved = true;
     return *this;
 }
 

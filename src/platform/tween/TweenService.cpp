@@ -280,7 +280,7 @@ void TweenService::Advance(float deltaTime, float unscaledDeltaTime) {
         if (active < 0) continue;
         bool done = active >= t.duration;
         float progress = done ? 1.0f : active / t.duration;
-        float e = t.curve ? t.curve->Evaluate(progress) : EvaluateEase(t.ease, progress);
+        float e = t.curved ? t.curve->Evaluate(progress) : EvaluateEase(t.ease, progress);
         Apply(t, *target, e, done);
         if (done && t.live) {
             std::function<void()> callback = std::move(t.onComplete);
@@ -378,6 +378,7 @@ void TweenService::Compact() {
             t.apply = nullptr;
             t.onComplete = nullptr;
             t.curve.reset();
+            t.curved = false;
             free_.push_back(slot);
         }
     }

@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+
+namespace ember {
+
+// The per-frame handlers of a behaviour, as bits. A behaviour class's set says which of the
+// world's phase lists it joins: a renderer or a collider that handles none of them costs
+// nothing a frame.
+enum class FramePhase : std::uint8_t { FixedUpdate = 1, Update = 2, LateUpdate = 4 };
+constexpr std::uint8_t kAllFramePhases = 7;
+
+constexpr std::uint8_t Bit(FramePhase phase) {
+    return static_cast<std::uint8_t>(phase);
+}
+
+}  // namespace ember
