@@ -4,7 +4,10 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build build-asan play test bench demo format clean
+FUZZ_SECONDS ?= 120
+FUZZ_TARGETS ?= scene prefab settings animator sound store
+
+.PHONY: all deps build build-asan play test bench demo format fuzz clean
 
 all: build
 
@@ -39,5 +42,13 @@ bench: deps
 format: deps
 	@tools/check-format --fix
 
+# Each parser of outside input under libFuzzer (clang, ASan + UBSan) for FUZZ_SECONDS; crashes are
+# kept in tests/fuzz-crashes/<target>/, which `make test` replays.
+fuzz: deps
+	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+		-DCMAKE_CXX_COMPILER=clang++ -DEMBER_FUZZ=ON -DEMBER_WINDOW=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build build-fuzz -j $(JOBS)
+	@tools/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
 clean:
-	rm -rf build build-asan build-bench
+	rm -rf build build-asan build-bench build-fuzz

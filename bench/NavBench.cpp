@@ -91,13 +91,13 @@ void BM_NavWander1000AgentObjects(benchmark::State& state) {
         GameObject* o = world.CreateObject("Animal");
         o->transform().SetPosition({spread(rng), 0, spread(rng)});
         NavMeshAgent* agent = o->AddComponent<NavMeshAgent>();
-        agent->stoppingDistance = 0.5f;
+        agent->params.stoppingDistance = 0.5f;
         agents.push_back(agent);
     }
     const float walkRadius = 10.0f;
     auto frame = [&] {
         for (NavMeshAgent* agent : agents) {
-            if (agent->remainingDistance() > agent->stoppingDistance) continue;
+            if (agent->remainingDistance() > agent->params.stoppingDistance) continue;
             const Vec3 p = agent->transform().position() + Vec3(unit(rng), unit(rng), unit(rng)) * walkRadius;
             NavMeshHit hit;
             agent->SetDestination(NavMesh::SamplePosition(p, hit, walkRadius, NavMesh::WalkableArea)

@@ -115,7 +115,7 @@ struct TriggerScene {
     TriggerScene(int volumes, int movers) {
         GameObject* ground = world.CreateObject("Ground");
         ground->transform().SetPosition({0, -0.5f, 0});
-        ground->AddComponent<BoxCollider>()->size = {200, 1, 200};
+        ground->AddComponent<BoxCollider>()->settings.shape.size = {200, 1, 200};
         const int side = int(std::ceil(std::sqrt(float(volumes))));
         const float spacing = 2.5f;
         for (int i = 0; i < volumes; ++i) {
@@ -124,12 +124,12 @@ struct TriggerScene {
                 {(i % side - side / 2) * spacing, 0.5f, (i / side - side / 2) * spacing});
             if (i % 3 == 0) {
                 auto* s = o->AddComponent<SphereCollider>();
-                s->radius = 0.8f;
-                s->isTrigger = true;
+                s->settings.shape.radius = 0.8f;
+                s->settings.isTrigger = true;
             } else {
                 auto* b = o->AddComponent<BoxCollider>();
-                b->size = {1.5f, 1, 1.5f};
-                b->isTrigger = true;
+                b->settings.shape.size = {1.5f, 1, 1.5f};
+                b->settings.isTrigger = true;
             }
         }
         for (int i = 0; i < movers; ++i) {
@@ -137,8 +137,8 @@ struct TriggerScene {
                       std::fmod(i * 3.17f, float(side) * spacing) - side * spacing / 2};
             GameObject* o = world.CreateObject("Animal");
             o->transform().SetPosition(home);
-            o->AddComponent<Rigidbody>()->isKinematic = true;
-            o->AddComponent<BoxCollider>()->size = {0.6f, 0.8f, 1.2f};
+            o->AddComponent<Rigidbody>()->settings.isKinematic = true;
+            o->AddComponent<BoxCollider>()->settings.shape.size = {0.6f, 0.8f, 1.2f};
             o->AddComponent<bench::BenchTriggerCounter>();
             animals.push_back(o);
             homes.push_back(home);

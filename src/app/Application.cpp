@@ -52,10 +52,7 @@ bool Application::Setup(std::string& error) {
     Settings::SetActive(*settings);
 
     // The store first: the analytics log is written beside it.
-    std::string savePath = options_.fresh              ? ":memory:"
-                           : options_.savePath.empty() ? PersistentStore::DefaultPath()
-                                                       : options_.savePath;
-    PersistentStore::SetActive(std::make_unique<PersistentStore>(savePath));
+    if (!OpenStore(error)) return false;
     Analytics::Reset();
 
     AudioSystem::SetAudible(!options_.headless);
@@ -99,6 +96,37 @@ void Application::Feed(const FrameInput& input) {
     router_.Apply(*world_, input);
 }
 
+bool Application::OpenStore(std::string& error) {
+    const bool asked = !options_.savePath.empty();
+    std::string savePath = options_.fresh ? ":memory:"
+                           : asked        ? options_.savePath
+                                          : PersistentStore::DefaultPath();
+    // The store of an earlier run in this process lets go of its file first.
+    PersistentStore::SetActive(nullptr);
+    auto store = std::make_unique<PersistentStore>(savePath, PersistentStore::Reporting::Quiet);
+    switch (store->state()) {
+        case PersistentStore::State::InUse:
+            error = "save file \"" + savePath + "\" is in use: " + store->Problem() +
+                    " (close it, or play with --save PATH or --fresh)";
+            return false;
+        case PersistentStore::State::Unusable:
+            // A save named on the command line is used or nothing is; only the default location
+            // falls back to a run kept in memory.
+            if (asked) {
+                error = "cannot open save file \"" + savePath + "\": " + store->Problem();
+                return false;
+            }
+            Log::Error("Cannot open save file \"" + savePath + "\" (" + store->Problem() +
+                       "); progress of this run is kept in memory only");
+            break;
+        default:
+            break;
+    }
+    progressKept_ = options_.fresh || store->KeepsProgress();
+    PersistentStore::SetActive(std::move(store));
+    return true;
+}
+
 bool Application::Done() const {
     const Clock& c = world_->clock();
     if (world_->quitRequested || world_->sceneLoadFailed()) return true;
@@ -122,7 +150,7 @@ int Application::Run() {
     }
     std::string error;
     if (!Setup(error)) {
-        if (!error.empty()) std::fprintf(stderr, "emberwood: %s\n", error.c_str());
+        if (!error.empty()) std::fprintf(stderr, "emberwood: %s\n", Log::Printable(error).c_str());
         return 1;
     }
     int code = !options_.replay.empty() ? RunReplay() : options_.headless ? RunHeadless() : RunWindow();
@@ -169,9 +197,9 @@ int Application::RunReplay() {
 
 int Application::RunWindow() {
 #ifdef EMBER_HAS_WINDOW
-    return WindowFrontEnd(*world_, options_, [this](const FrameInput& input) { Feed(input); }).Run([this] {
-        return Done();
-    });
+    WindowFrontEnd front(*world_, options_, [this](const FrameInput& input) { Feed(input); });
+    if (!progressKept_) front.ShowNotice("Progress is not being saved");
+    return front.Run([this] { return Done(); });
 #else
     std::fprintf(stderr, "emberwood: this build has no window front end; run with --headless\n");
     return 2;

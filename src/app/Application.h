@@ -21,6 +21,8 @@ class Application {
 
   private:
     bool Setup(std::string& error);
+    // Installs the save store the options name; false and `error` when the run cannot go on.
+    bool OpenStore(std::string& error);
     int RunHeadless();
     int RunReplay();
     // The frame's input goes to the recording (when recording) and then to the game; the
@@ -37,6 +39,7 @@ class Application {
     InputRecordingWriter recorder_;
     InputRecordingReader replay_;
     std::unique_ptr<EconomyReport> report_;  // only with --report
+    bool progressKept_ = true;               // false when this run's progress will not outlive it
 };
 
 }  // namespace ember

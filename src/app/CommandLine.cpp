@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "app/Application.h"
 #include "platform/log/Log.h"
@@ -15,13 +16,13 @@ const char* UsageText() {
            "  --headless          run without a window on the virtual clock (1/60 s a frame)\n"
            "  --frames N          stop after N frames\n"
            "  --seconds S         stop after S seconds of game time\n"
-           "  --seed N            seed of the game's random generator (default 1)\n"
+           "  --seed N            seed of the game's random generator, 0 to 2^64-1 (default 1)\n"
            "  --save PATH         keep progress in PATH instead of the default save file\n"
            "  --fresh             play from an empty save kept in memory (no file is touched)\n"
            "  --autoplay          let the autopilot play\n"
            "  --scene N|FILE      start in scene N of the scene list, or in a scene file\n"
-           "  --time-scale X      run game time X times as fast (0 to 100)\n"
-           "  --screenshot FILE   write a PNG of the last frame (window or Xvfb)\n"
+           "  --time-scale X      run game time X times as fast (0.01 to 100; 0 pauses)\n"
+           "  --screenshot FILE   write a PNG of the last frame (window or Xvfb; not with --headless)\n"
            "  --window WxH        open the window W x H pixels (default 540x960, portrait)\n"
            "  --stick H,V         hold the joystick at H,V (each -1..1) for the whole run\n"
            "  --record FILE       record the input of this run\n"
@@ -40,7 +41,13 @@ bool ParseNumber(const char* text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
+constexpr float kMinTimeScale = 0.01f;
 constexpr float kMaxTimeScale = 100;
+
+// A flag's value as an error line may show it.
+std::string Shown(const char* value) {
+    return Log::Printable(value);
+}
 
 // "540x960": two whole numbers of pixels, each from 1 to kMaxWindowSide.
 constexpr int kMaxWindowSide = 16384;
@@ -86,7 +93,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, RunOptions& o, s
             int n = 0;
             if (!value(v)) return ParseResult::Error;
             if (!ParseNumber(v, n) || n < 0) {
-                error = "--frames needs a whole number of frames, got \"" + std::string(v) + "\"";
+                error = "--frames needs a whole number of frames, got \"" + Shown(v) + "\"";
                 return ParseResult::Error;
             }
             o.frames = n;
@@ -94,14 +101,16 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, RunOptions& o, s
             double s = 0;
             if (!value(v)) return ParseResult::Error;
             if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0) {
-                error = "--seconds needs a number of seconds, got \"" + std::string(v) + "\"";
+                error = "--seconds needs a number of seconds, got \"" + Shown(v) + "\"";
                 return ParseResult::Error;
             }
             o.seconds = s;
         } else if (flag == "--seed") {
             if (!value(v)) return ParseResult::Error;
             if (!ParseNumber(v, o.seed)) {
-                error = "--seed needs a whole number, got \"" + std::string(v) + "\"";
+                error = "--seed needs a whole number from 0 to " +
+                        std::to_string(std::numeric_limits<std::uint64_t>::max()) + ", got \"" + Shown(v) +
+                        "\"";
                 return ParseResult::Error;
             }
         } else if (flag == "--save") {
@@ -114,6 +123,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, RunOptions& o, s
         } else if (flag == "--scene") {
             if (!value(v)) return ParseResult::Error;
             int n = 0;
+            if (*v == '\0') {
+                error = "--scene needs a scene number or a scene file, got \"\"";
+                return ParseResult::Error;
+            }
             if (ParseNumber(v, n)) {
                 o.sceneIndex = n;
             } else {
@@ -123,9 +136,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, RunOptions& o, s
             float x = 0;
             if (!value(v)) return ParseResult::Error;
             // Each frame runs deltaTime / fixedDeltaTime fixed steps: past the cap a frame never ends.
-            if (!ParseNumber(v, x) || !(x >= 0 && x <= kMaxTimeScale)) {
-                error = "--time-scale needs a number from 0 to " + std::to_string(int(kMaxTimeScale)) +
-                        ", got \"" + std::string(v) + "\"";
+            // Below the floor game time all but stops, and a run of --seconds would never end; 0
+            // pauses the game outright.
+            if (!ParseNumber(v, x) || !(x == 0 || (x >= kMinTimeScale && x <= kMaxTimeScale))) {
+                error = "--time-scale needs 0 (paused) or a number from 0.01 to " +
+                        std::to_string(int(kMaxTimeScale)) + ", got \"" + Shown(v) + "\"";
                 return ParseResult::Error;
             }
             o.timeScale = x;
@@ -136,7 +151,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, RunOptions& o, s
             if (!value(v)) return ParseResult::Error;
             if (!ParseWindowSize(v, o.windowWidth, o.windowHeight)) {
                 error = "--window needs a size in pixels as WIDTHxHEIGHT (1 to " +
-                        std::to_string(kMaxWindowSide) + " each), got \"" + std::string(v) + "\"";
+                        std::to_string(kMaxWindowSide) + " each), got \"" + Shown(v) + "\"";
                 return ParseResult::Error;
             }
         } else if (flag == "--stick") {
@@ -146,7 +161,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, RunOptions& o, s
                 error =
                     "--stick needs the joystick's horizontal and vertical input as H,V (each -1 to 1), got "
                     "\"" +
-                    std::string(v) + "\"";
+                    Shown(v) + "\"";
                 return ParseResult::Error;
             }
             o.stick = std::make_pair(h, vertical);
@@ -162,12 +177,16 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, RunOptions& o, s
         } else if (flag == "--summary") {
             o.summary = true;
         } else {
-            error = "unknown flag \"" + flag + "\" (see --help)";
+            error = "unknown flag \"" + Shown(flag.c_str()) + "\" (see --help)";
             return ParseResult::Error;
         }
     }
     if (o.frames && o.seconds) {
         error = "--frames and --seconds cannot both be given";
+        return ParseResult::Error;
+    }
+    if (o.headless && !o.screenshot.empty()) {
+        error = "--screenshot needs the window; it cannot be given with --headless";
         return ParseResult::Error;
     }
     if (o.headless && o.windowWidth > 0) {
@@ -189,7 +208,7 @@ int RunEmberwood(int argc, char** argv) {
             std::fputs(UsageText(), stdout);
             return 0;
         case ParseResult::Error:
-            std::fprintf(stderr, "emberwood: %s\n", error.c_str());
+            std::fprintf(stderr, "emberwood: %s\n", error.c_str());  // already printable
             return 2;
         case ParseResult::Run:
             break;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/ProgressNotice.h"
 #include "platform/log/Log.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/RenderSystem.h"
@@ -38,6 +39,11 @@ int WindowFrontEnd::Run(const std::function<bool()>& done) {
     }
 
     RenderSystem& render = world_.System<RenderSystem>();
+    int noticeId = 0;
+    if (!notice_.empty())
+        noticeId = render.AddContributor([this](RenderFrame& frame, int width, int height) {
+            ProgressNotice::Draw(frame, notice_, width, height);
+        });
     bool wantShot = !options_.screenshot.empty();
     int shotFrame = options_.frames.value_or(30);
     bool shotWritten = false;
@@ -84,6 +90,7 @@ int WindowFrontEnd::Run(const std::function<bool()>& done) {
         if (world_.quitRequested) quit = true;
     }
     world_.renderHook = nullptr;
+    if (noticeId) render.RemoveContributor(noticeId);
     if (wantShot && !shotWritten) {
         Log::Error("the run ended before frame " + std::to_string(shotFrame) + "; no screenshot was written");
         return 1;

@@ -18,11 +18,14 @@ class WindowFrontEnd {
         : world_(world), options_(options), feed_(std::move(feed)) {}
     // Runs until the window closes, Escape is pressed or `done` says so. Returns the exit code.
     int Run(const std::function<bool()>& done);
+    // A line shown over the game for the whole run (ProgressNotice).
+    void ShowNotice(std::string text) { notice_ = std::move(text); }
 
   private:
     World& world_;
     const RunOptions& options_;
     std::function<void(const FrameInput&)> feed_;
+    std::string notice_;
 };
 
 }  // namespace ember

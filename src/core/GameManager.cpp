@@ -52,7 +52,8 @@ void GameManager::LoadUpgradesValues() {
                    " records; the game needs three (shot damage, carrying capacity, helper hunters)");
     for (UpgradeStats& upgrade : upgradeStats)
         upgrade.upgradeIndex =
-            SaveSystemManager::LoadField(upgrade.name + "upgradeIndex", upgrade.upgradeIndex);
+            SaveSystemManager::LoadField(upgrade.name + "upgradeIndex", upgrade.upgradeIndex,
+                                         {-1, static_cast<double>(upgrade.prices.size()) - 1});
 }
 
 int GameManager::UpgradeLevel(int position) const {

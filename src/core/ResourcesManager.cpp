@@ -5,6 +5,7 @@
 #include "core/SaveSystemManager.h"
 #include "core/UIController.h"
 #include "platform/log/Log.h"
+#include "platform/math/Math.h"
 
 namespace emberwood {
 
@@ -26,7 +27,7 @@ void ResourcesManager::Reflect(ember::Reflector<ResourcesManager>& r) {
 }
 
 void ResourcesManager::UpdateMoneyCount(int value) {
-    moneyCount += value;
+    moneyCount = ember::math::SaturatingAdd(moneyCount, value);
     if (InGamePanel* hud = Hud()) hud->UpdateMoneyCountTxt(moneyCount);
     SaveSystemManager::SaveField("moneyCount", moneyCount);
 }
@@ -35,7 +36,8 @@ void ResourcesManager::UpdateResourceCount(int value, int resourceIndex) {
     EMBER_ERROR_IF(resourceIndex < 0 || resourceIndex >= static_cast<int>(resourcesList.size()),
                    "ResourcesManager: no resource with index " + std::to_string(resourceIndex) +
                        " (the list has " + std::to_string(resourcesList.size()) + ")");
-    resourcesList[resourceIndex].resourceCount += value;
+    int& count = resourcesList[resourceIndex].resourceCount;
+    count = ember::math::SaturatingAdd(count, value);
     if (InGamePanel* hud = Hud())
         hud->UpdateResourceCountTxt(resourcesList[resourceIndex].resourceCount, resourceIndex);
 }
@@ -46,7 +48,8 @@ void ResourcesManager::SetUpResourcesSave() {
     if (hud) hud->UpdateMoneyCountTxt(moneyCount);
     for (std::size_t i = 0; i < resourcesList.size(); ++i) {
         ResourceStat& stat = resourcesList[i];
-        stat.resourceCount = SaveSystemManager::LoadField(stat.resourceName, stat.resourceCount);
+        stat.resourceCount = SaveSystemManager::LoadField(stat.resourceName, stat.resourceCount,
+                                                          SaveSystemManager::kCountRange);
         if (hud) hud->UpdateResourceCountTxt(stat.resourceCount, static_cast<int>(i));
     }
 }

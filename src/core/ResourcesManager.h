@@ -18,6 +18,7 @@ struct ResourcesManager {
     std::vector<ResourceStat> resourcesList;  // 0 raw meat, 1 cooked meat
 
     // Adds `value` (may be negative), shows the new count and stores it under "moneyCount".
+    // Money and resource counts stop at the int limits instead of wrapping around.
     void UpdateMoneyCount(int value);
     // Adds `value` to the count of resource `resourceIndex` and shows it. An index outside the
     // list is logged and changes nothing.

@@ -1,5 +1,11 @@
 #include "core/SaveSystemManager.h"
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <set>
+
 #include "platform/storage/PersistentStore.h"
 
 namespace emberwood {
@@ -14,7 +20,78 @@ std::string Suffixed(std::string_view key, const char* suffix) {
     return k;
 }
 
+using Range = SaveSystemManager::Range;
+
+constexpr double kIntMax = std::numeric_limits<int>::max();
+// Far beyond anything the game reaches, yet small enough that every use (a capacity shown as
+// "3 / 10", its whole part divided among helpers) stays exact and in range.
+constexpr double kAmountMax = 1e6;
+
+// Every key the game stores, with its valid values. Keys built from scene names are matched by
+// their ending. "unlocked" keys are bools (any int reads as one) and the value kept under an
+// upgrade's bare name is never read, so neither has a range.
+struct KeyRange {
+    const char* key;
+    Range range;
+};
+constexpr KeyRange kKeys[] = {
+    {"moneyCount", {0, kIntMax}},
+    {"maxCapacity", {0, kAmountMax}},
+    {"damage", {0, kAmountMax}},
+    {"levelIndex", {0, 1000}},
+    {"unlockLevelIndex", {0, 1000}},
+    // That many money items are re-created on the counter at start.
+    {"MoneyCountExchange", {0, 10000}},
+    // Steps 0 to 10; 11 once the last one is done.
+    {"activeTutorialIndex", {0, 11}},
+};
+constexpr KeyRange kKeyEndings[] = {
+    // An upgrade's level: -1 never bought. Its own list bounds it further (GameManager).
+    {"upgradeIndex", {-1, 1000}},
+    {"constructionHaveItems", SaveSystemManager::kCountRange},
+};
+
+std::string Shown(double v) {
+    char text[40];
+    if (v == std::floor(v) && std::fabs(v) < 1e15)
+        std::snprintf(text, sizeof text, "%.0f", v);
+    else
+        std::snprintf(text, sizeof text, "%.9g", v);
+    return text;
+}
+
+// Keeps `value` when it is within `range`; otherwise logs it once (per key and value, while
+// one store is in use) and gives the default.
+template <class T>
+T Checked(std::string_view key, T value, T defaultValue, std::optional<Range> range) {
+    if (value == defaultValue) return value;  // nothing stored, or the default itself
+    double v = static_cast<double>(value);
+    bool finite = std::isfinite(v);
+    if (finite && (!range || (v >= range->min && v <= range->max))) return value;
+    static std::set<std::string> reported;
+    static std::uint64_t reportedFor = 0;
+    if (reportedFor != PersistentStore::Active().Serial()) {
+        reported.clear();
+        reportedFor = PersistentStore::Active().Serial();
+    }
+    std::string shown = finite ? Shown(v) : std::isnan(v) ? "NaN" : v > 0 ? "infinity" : "-infinity";
+    if (reported.insert(std::string(key) + "=" + shown).second) {
+        std::string allowed = range ? ", outside " + Shown(range->min) + " to " + Shown(range->max) : "";
+        ember::Log::Warning("Saved \"" + std::string(key) + "\" is " + shown + allowed + "; using " +
+                            Shown(static_cast<double>(defaultValue)) + " instead");
+    }
+    return defaultValue;
+}
+
 }  // namespace
+
+std::optional<Range> SaveSystemManager::RangeOf(std::string_view key) {
+    for (const KeyRange& k : kKeys)
+        if (key == k.key) return k.range;
+    for (const KeyRange& k : kKeyEndings)
+        if (key.ends_with(k.key)) return k.range;
+    return std::nullopt;
+}
 
 bool SaveSystemManager::saveSystemEnabled = true;
 
@@ -53,12 +130,24 @@ void SaveSystemManager::SaveField(std::string_view key, ember::Vec2 value) {
 
 int SaveSystemManager::LoadField(std::string_view key, int defaultValue) {
     if (!saveSystemEnabled) return defaultValue;
-    return PersistentStore::Active().GetInt(key, defaultValue);
+    return Checked(key, PersistentStore::Active().GetInt(key, defaultValue), defaultValue, RangeOf(key));
 }
 
 float SaveSystemManager::LoadField(std::string_view key, float defaultValue) {
     if (!saveSystemEnabled) return defaultValue;
-    return PersistentStore::Active().GetFloat(key, defaultValue);
+    return Checked(key, PersistentStore::Active().GetFloat(key, defaultValue), defaultValue, RangeOf(key));
+}
+
+int SaveSystemManager::LoadField(std::string_view key, int defaultValue, Range range) {
+    if (!saveSystemEnabled) return defaultValue;
+    return Checked(key, PersistentStore::Active().GetInt(key, defaultValue), defaultValue,
+                   std::optional<Range>(range));
+}
+
+float SaveSystemManager::LoadField(std::string_view key, float defaultValue, Range range) {
+    if (!saveSystemEnabled) return defaultValue;
+    return Checked(key, PersistentStore::Active().GetFloat(key, defaultValue), defaultValue,
+                   std::optional<Range>(range));
 }
 
 std::string SaveSystemManager::LoadField(std::string_view key, const std::string& defaultValue) {
@@ -80,6 +169,10 @@ ember::Vec3 SaveSystemManager::LoadField(std::string_view key, ember::Vec3 defau
 ember::Vec2 SaveSystemManager::LoadField(std::string_view key, ember::Vec2 defaultValue) {
     if (!saveSystemEnabled) return defaultValue;
     return {LoadField(Suffixed(key, "_x"), defaultValue.x), LoadField(Suffixed(key, "_y"), defaultValue.y)};
+}
+
+SaveSystemManager::Batch::Batch() {
+    if (saveSystemEnabled) batch_.emplace(PersistentStore::Active());
 }
 
 void SaveSystemManager::ClearAllData() {

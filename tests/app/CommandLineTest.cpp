@@ -17,7 +17,7 @@ TEST(CommandLine, ReadsEveryFlag) {
     RunOptions o;
     std::string error;
     ASSERT_EQ(Parse({"--headless", "--seconds", "2.5", "--seed", "42", "--save", "/tmp/x.sqlite3", "--scene",
-                     "3", "--time-scale", "2", "--summary", "--screenshot", "a.png"},
+                     "3", "--time-scale", "2", "--summary"},
                     o, error),
               ParseResult::Run)
         << error;
@@ -28,7 +28,6 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_EQ(*o.sceneIndex, 3);
     EXPECT_FLOAT_EQ(o.timeScale, 2);
     EXPECT_TRUE(o.summary);
-    EXPECT_EQ(o.screenshot, "a.png");
     RunOptions file;
     ASSERT_EQ(Parse({"--scene", "data/scenes/demo.json"}, file, error), ParseResult::Run);
     EXPECT_EQ(file.sceneFile, "data/scenes/demo.json");
@@ -38,6 +37,7 @@ TEST(CommandLine, ReadsEveryFlag) {
         << error;
     EXPECT_EQ(window.windowWidth, 1920);
     EXPECT_EQ(window.windowHeight, 1080);
+    EXPECT_EQ(window.screenshot, "land.png");
     RunOptions stick;
     EXPECT_FALSE(stick.stick) << "no thumb on the joystick unless asked";
     ASSERT_EQ(Parse({"--stick", "0.6,-1"}, stick, error), ParseResult::Run) << error;
@@ -57,11 +57,20 @@ TEST(CommandLine, WrongFlagsGiveOneLineNamingTheFlag) {
         {{"--frames", "ten"}, "--frames needs a whole number of frames, got \"ten\""},
         {{"--frames", "-3"}, "--frames needs a whole number"},
         {{"--seconds", "1x"}, "--seconds needs a number of seconds"},
-        {{"--seed", "1.5"}, "--seed needs a whole number"},
-        {{"--time-scale", "-1"}, "--time-scale needs a number from 0 to 100"},
-        {{"--time-scale", "nan"}, "--time-scale needs a number from 0 to 100, got \"nan\""},
-        {{"--time-scale", "inf"}, "--time-scale needs a number from 0 to 100"},
-        {{"--time-scale", "1e30"}, "--time-scale needs a number from 0 to 100"},
+        {{"--seed", "1.5"}, "--seed needs a whole number from 0 to 18446744073709551615, got \"1.5\""},
+        {{"--seed", "-1"}, "--seed needs a whole number from 0 to 18446744073709551615, got \"-1\""},
+        {{"--seed", "18446744073709551616"}, "--seed needs a whole number from 0 to 18446744073709551615"},
+        {{"--time-scale", "-1"}, "--time-scale needs 0 (paused) or a number from 0.01 to 100"},
+        {{"--time-scale", "nan"}, "--time-scale needs 0 (paused) or a number from 0.01 to 100, got \"nan\""},
+        {{"--time-scale", "inf"}, "--time-scale needs 0 (paused) or a number from 0.01 to 100"},
+        {{"--time-scale", "1e30"}, "--time-scale needs 0 (paused) or a number from 0.01 to 100"},
+        {{"--time-scale", "1e-45"},
+         "--time-scale needs 0 (paused) or a number from 0.01 to 100, got \"1e-45\""},
+        {{"--time-scale", "0.009"}, "--time-scale needs 0 (paused) or a number from 0.01 to 100"},
+        {{"--scene", ""}, "--scene needs a scene number or a scene file, got \"\""},
+        {{"--headless", "--frames", "1", "--screenshot", "a.png"},
+         "--screenshot needs the window; it cannot be given with --headless"},
+        {{"--frames", "\x1b[2J\xff"}, "--frames needs a whole number of frames, got \"\\x1b[2J\\xff\""},
         {{"--seconds", "nan"}, "--seconds needs a number of seconds"},
         {{"--seconds", "inf"}, "--seconds needs a number of seconds"},
         {{"--frames", "99999999999"}, "--frames needs a whole number of frames"},
@@ -93,6 +102,13 @@ TEST(CommandLine, WrongFlagsGiveOneLineNamingTheFlag) {
     RunOptions o;
     std::string error;
     EXPECT_EQ(Parse({"--frames", "3", "--help"}, o, error), ParseResult::Help);
+    for (const char* scale : {"0", "0.01", "100"}) {
+        RunOptions ok;
+        EXPECT_EQ(Parse({"--time-scale", scale}, ok, error), ParseResult::Run) << scale << ": " << error;
+    }
+    RunOptions biggest;
+    ASSERT_EQ(Parse({"--seed", "18446744073709551615"}, biggest, error), ParseResult::Run) << error;
+    EXPECT_EQ(biggest.seed, 18446744073709551615u);
 }
 
 TEST(Application, BadSceneFileExitsNonZeroWithTheLoaderError) {
@@ -108,6 +124,17 @@ TEST(Application, BadSceneFileExitsNonZeroWithTheLoaderError) {
     EXPECT_NE(errors[0].find("unknown_type.json: Camp/Fire: unknown component type \"Bonfire\""),
               std::string::npos)
         << errors[0];
+}
+
+TEST(Application, ASceneThatIsNoFileExitsNonZeroWithOneLineNamingIt) {
+    LogCapture log;
+    RunOptions o;
+    o.headless = true;
+    o.frames = 5;
+    o.fresh = true;
+    o.sceneFile = "/dev/zero";
+    EXPECT_EQ(Application(o).Run(), 1);
+    EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{"/dev/zero: not a regular file"});
 }
 
 TEST(Application, DemoSceneRunsHeadlessOnTheVirtualClock) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "GameWorldFixture.h"
 #include "core/GameController.h"
 #include "core/GameManager.h"
@@ -68,14 +70,30 @@ TEST_F(GameStartUp, StoredProgressReplacesTheSceneValues) {
               (std::vector<bool>{false, false, true, false, true, false}));
 }
 
-TEST_F(GameStartUp, ALevelBeyondTheModelsIsReportedAndTheRestStillApplies) {
-    store().SetInt("DamageupgradeIndex", 5);
-    store().SetInt("HunterupgradeIndex", 0);
+// A damaged or edited save: every restored value outside its range is replaced by the scene's.
+TEST_F(GameStartUp, RestoredValuesOutsideTheirRangeStartFromTheSceneValues) {
+    store().SetInt("moneyCount", -50);
+    store().SetInt("RawMeat", -3);
+    store().SetFloat("maxCapacity", std::numeric_limits<float>::quiet_NaN());
+    store().SetFloat("damage", -std::numeric_limits<float>::infinity());
+    store().SetInt("DamageupgradeIndex", 5);  // the list has three levels: 0 to 2
+    store().SetInt("CapacityupgradeIndex", 1);
+    store().SetInt("HunterupgradeIndex", -5);
+    store().SetInt("levelIndex", -5);
     ember::World& w = LoadGame();
-    EXPECT_EQ(Errors(),
-              (std::vector<std::string>{"GameManager: damage level 5 has no bow model (the player has 3)"}));
+    GameManager* game = GameManager::instance;
+    EXPECT_EQ(game->resourcesManager.moneyCount, 25);
+    EXPECT_EQ(game->resourcesManager.ResourceCount(0), 0);
+    EXPECT_FLOAT_EQ(game->resourcesManager.maxCapacity, 10);
+    EXPECT_FLOAT_EQ(PlayerController::instance->damage, 2);
+    EXPECT_EQ(game->UpgradeLevel(GameManager::kDamageUpgrade), -1);
+    EXPECT_EQ(game->UpgradeLevel(GameManager::kCapacityUpgrade), 1);
+    EXPECT_EQ(game->UpgradeLevel(GameManager::kHunterUpgrade), -1);
+    EXPECT_EQ(GameController::instance->levelIndex, 1);
+    EXPECT_EQ(Warnings().size(), 7u);
+    EXPECT_TRUE(Errors().empty());
     EXPECT_EQ(Active(w, {"Bow_0", "Bow_1", "Bow_2", "Range_0", "Range_1"}),
-              (std::vector<bool>{false, false, false, true, false}));
+              (std::vector<bool>{true, false, false, true, false}));
 }
 
 TEST_F(GameStartUp, TooFewUpgradeRecordsIsAnError) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <utility>
 
 #include "app/Application.h"
 #include "platform/TempDir.h"
@@ -36,6 +37,14 @@ class GameRun : public ::testing::Test {
         nlohmann::json summary = nlohmann::json::parse(last, nullptr, false);
         EXPECT_FALSE(summary.is_discarded()) << out;
         return summary;
+    }
+    // Runs the game headless where it must refuse to start: the exit code and what it printed on
+    // the error stream.
+    static std::pair<int, std::string> RunRefused(RunOptions o) {
+        o.headless = true;
+        testing::internal::CaptureStderr();
+        int code = Application(o).Run();
+        return {code, testing::internal::GetCapturedStderr()};
     }
     static std::vector<std::string> DesignIds(const std::string& analyticsFile) {
         std::istringstream in(TempDir::Read(analyticsFile));
@@ -97,6 +106,49 @@ TEST_F(GameRun, ASecondRunWithTheSameSaveRestoresTheMoney) {
     fresh.seconds = 3;
     fresh.fresh = true;
     EXPECT_EQ(Run(fresh)["money"], 0);
+}
+
+TEST_F(GameRun, ASaveThatCannotBeKeptIsAnErrorOnlyWhenItWasAskedFor) {
+    // A file where the save's folder should be: no store can be made below it.
+    TempDir::Write(dir.Path() / "blocked", "x");
+    RunOptions asked;
+    asked.frames = 5;
+    asked.savePath = (dir.Path() / "blocked" / "save.sqlite3").string();
+    auto [code, err] = RunRefused(asked);
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(
+        err.find("emberwood: cannot open save file \"" + asked.savePath + "\": its folder cannot be made"),
+        std::string::npos)
+        << err;
+
+    // Only the default location falls back to a run kept in memory, and says so.
+    setenv("XDG_DATA_HOME", (dir.Path() / "blocked").c_str(), 1);
+    RunOptions fallback;
+    fallback.frames = 5;
+    nlohmann::json summary = Run(fallback);
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(summary["frames"], 5);
+    auto errors = log.Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("progress of this run is kept in memory only"), std::string::npos) << errors[0];
+}
+
+TEST_F(GameRun, ASecondCopyOnTheSameSaveIsRefusedAndTheFirstPlaysOn) {
+    std::string path = dir.File("save.sqlite3");
+    PersistentStore first(path);  // the copy that is already playing
+    first.SetInt("moneyCount", 70);
+    RunOptions second;
+    second.frames = 5;
+    second.savePath = path;
+    auto [code, err] = RunRefused(second);
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(err.find("emberwood: save file \"" + path +
+                       "\" is in use: another running copy of the game is using it"),
+              std::string::npos)
+        << err;
+    first.SetInt("moneyCount", 71);
+    EXPECT_EQ(first.GetInt("moneyCount", 0), 71);
+    EXPECT_EQ(first.state(), PersistentStore::State::Writable);
 }
 
 TEST_F(GameRun, TheStartUpSceneAloneReportsNoGameState) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "GameWorldFixture.h"
 #include "core/GameManager.h"
 #include "platform/reflect/EventList.h"
@@ -40,6 +43,33 @@ TEST_F(MoneyAndResources, ResourceCountsChangeByIndexAndAreNeverStored) {
                                         "ResourcesManager: no resource with index -1 (the list has 2)"}));
     EXPECT_EQ(resources.ResourceCount(0), 4);
     EXPECT_EQ(resources.ResourceCount(1), 2);
+}
+
+TEST_F(MoneyAndResources, CountsStopAtTheIntLimitsInsteadOfWrapping) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    struct Case {
+        int start;
+        int add;
+        int expected;
+    };
+    const Case cases[] = {
+        {2147483600, 100, kMax}, {kMax, 1, kMax},      {kMax, kMax, kMax}, {-2147483600, -100, kMin},
+        {kMin, -1, kMin},        {kMax, -1, kMax - 1}, {kMin, kMax, -1},
+    };
+    LoadGame();
+    ResourcesManager& resources = GameManager::instance->resourcesManager;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.start) + " + " + std::to_string(c.add));
+        resources.moneyCount = c.start;
+        resources.UpdateMoneyCount(c.add);
+        EXPECT_EQ(resources.moneyCount, c.expected);
+        EXPECT_EQ(store().GetInt("moneyCount", 0), c.expected);
+        for (int index : {0, 1}) {
+            resources.resourcesList[index].resourceCount = c.start;
+            resources.UpdateResourceCount(c.add, index);
+            EXPECT_EQ(resources.ResourceCount(index), c.expected);
+        }
+    }
 }
 
 TEST_F(MoneyAndResources, DebugMoneyCanBeBoundInTheSceneData) {

@@ -157,7 +157,7 @@ TEST(ClipSynth, BadDescriptionsNameTheFieldAndProduceNoClip) {
     const char* tone = R"("type": "tone", "freq": 440, "duration": 0.1)";
     const std::string t(tone);
     const std::string cases[][2] = {
-        {R"({"layers": [)", "bad.json: parse error at line 1, column 13"},
+        {R"({"layers": [)", "bad.json: malformed JSON: parse error at line 1, column 13"},
         {R"([1, 2])", "bad.json: (top level): must be an object"},
         {R"({})", "bad.json: layers: missing"},
         {R"({"layers": []})", "bad.json: layers: must be a list of at least one layer"},

@@ -1,6 +1,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -216,17 +219,218 @@ TEST(PersistentStore, DeleteAllEmptiesTheStoreForGood) {
     EXPECT_EQ(store.GetInt("levelIndex", 0), 2);
 }
 
+namespace {
+
+// An int entry read straight from the file, as another program would: nullopt when absent.
+std::optional<long long> RawInt(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::optional<long long> out;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE key = ?1", -1, &stmt, nullptr);
+        sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(stmt) == SQLITE_ROW) out = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+// Runs `body` in a child process; its exit code, or 128 + the signal that ended it.
+int InChild(const std::function<int()>& body) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        Log::SetConsoleMuted(true);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace
+
 TEST(PersistentStore, EverySetIsCommittedWhenItReturns) {
     TempDir dir;
     std::string path = dir.File("save.sqlite3");
     PersistentStore writer(path);
-    PersistentStore reader(path);  // a second connection sees only committed data
     writer.SetInt("moneyCount", 5);
-    EXPECT_EQ(reader.GetInt("moneyCount", 0), 5);
+    EXPECT_EQ(RawInt(path, "moneyCount"), 5);  // another connection sees only committed data
     writer.SetString("moneyCount", "five");
-    EXPECT_EQ(reader.GetInt("moneyCount", 0), 0);
-    EXPECT_EQ(reader.GetString("moneyCount", ""), "five");
+    EXPECT_EQ(writer.GetString("moneyCount", ""), "five");
+    EXPECT_EQ(RawInt(path, "moneyCount"), 0) << "the text \"five\" read as an integer";
     EXPECT_TRUE(fs::exists(path + "-wal"));  // write-ahead log in use
+}
+
+// Two copies of the game on one save would overwrite each other: the second store is refused
+// (whether it is another object or another process) and the first keeps its file.
+TEST(PersistentStore, OneStoreHoldsASaveAtATime) {
+    TempDir dir;
+    std::string path = dir.File("save.sqlite3");
+    {
+        PersistentStore first(path);
+        ASSERT_EQ(first.state(), PersistentStore::State::Writable);
+        first.SetInt("moneyCount", 1);
+        LogCapture log;
+        PersistentStore second(path);
+        EXPECT_EQ(second.state(), PersistentStore::State::InUse);
+        EXPECT_FALSE(second.KeepsProgress());
+        ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+        EXPECT_NE(log.Lines()[0].text.find(path + "\" (another running copy of the game is using it)"),
+                  std::string::npos)
+            << log.Lines()[0].text;
+        second.SetInt("moneyCount", 99);
+        first.SetInt("levelIndex", 2);
+        EXPECT_EQ(first.GetInt("moneyCount", 0), 1);
+        log.Clear();
+        PersistentStore quiet(path, PersistentStore::Reporting::Quiet);
+        EXPECT_EQ(quiet.state(), PersistentStore::State::InUse);
+        EXPECT_EQ(quiet.Problem(), "another running copy of the game is using it");
+        EXPECT_TRUE(log.Lines().empty());
+        EXPECT_EQ(InChild([&] {
+                      PersistentStore other(path, PersistentStore::Reporting::Quiet);
+                      return other.state() == PersistentStore::State::InUse ? 0 : 1;
+                  }),
+                  0);
+        EXPECT_EQ(RawInt(path, "moneyCount"), 1);
+    }
+    // A copy that is killed while it holds the save lets go of it.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        Log::SetConsoleMuted(true);
+        PersistentStore store(path);
+        char ready = store.state() == PersistentStore::State::Writable ? 'y' : 'n';
+        if (write(fds[1], &ready, 1) != 1) _exit(3);
+        pause();
+        _exit(0);
+    }
+    char ready = 0;
+    ASSERT_EQ(read(fds[0], &ready, 1), 1);
+    EXPECT_EQ(ready, 'y');
+    {
+        PersistentStore refused(path, PersistentStore::Reporting::Quiet);
+        EXPECT_EQ(refused.state(), PersistentStore::State::InUse);
+    }
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    close(fds[0]);
+    close(fds[1]);
+    PersistentStore after(path);
+    EXPECT_EQ(after.state(), PersistentStore::State::Writable);
+    EXPECT_EQ(after.GetInt("moneyCount", 0), 1);
+    EXPECT_EQ(after.GetInt("levelIndex", 0), 2);
+}
+
+// Values that must change together: a batch that ends keeps both, one whose process dies inside
+// it (leaving without a word, or killed) keeps neither.
+TEST(PersistentStore, ABatchKeepsAllItsSetsOrNone) {
+    enum class End { LeavesTheScope, ExitsInside, KilledInside, ExitsInsideTheOuterOfTwo };
+    struct Case {
+        const char* what;
+        End end;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"the batch ends", End::LeavesTheScope, true},
+        {"the process exits inside the batch", End::ExitsInside, false},
+        {"the process is killed inside the batch", End::KilledInside, false},
+        {"the inner batch ends, the outer does not", End::ExitsInsideTheOuterOfTwo, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        std::string path = dir.File("save.sqlite3");
+        {
+            PersistentStore store(path);
+            store.SetInt("moneyCount", 100);
+        }
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            Log::SetConsoleMuted(true);
+            PersistentStore store(path);
+            {
+                PersistentStore::Batch outer(store);
+                {
+                    PersistentStore::Batch batch(store);
+                    store.SetInt("moneyCount", 40);
+                    store.SetInt("Bridge 1constructionHaveItems", 60);
+                    if (store.GetInt("moneyCount", 0) != 40) _exit(4);  // a batch reads its own sets
+                    if (c.end == End::ExitsInside) _exit(0);
+                    if (c.end == End::KilledInside) {
+                        char done = 'y';
+                        if (write(fds[1], &done, 1) != 1) _exit(3);
+                        pause();
+                    }
+                }
+                if (c.end == End::ExitsInsideTheOuterOfTwo) _exit(0);
+            }
+            _exit(0);
+        }
+        if (c.end == End::KilledInside) {
+            char done = 0;
+            ASSERT_EQ(read(fds[0], &done, 1), 1);
+            kill(pid, SIGKILL);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        close(fds[0]);
+        close(fds[1]);
+        if (c.end != End::KilledInside) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        PersistentStore store(path);
+        EXPECT_EQ(store.IntegrityCheck(), "ok");
+        EXPECT_EQ(store.GetInt("moneyCount", -1), c.kept ? 40 : 100);
+        EXPECT_EQ(store.GetInt("Bridge 1constructionHaveItems", -1), c.kept ? 60 : -1);
+    }
+}
+
+// A save the player may only read (a read-only file, in a folder that may or may not be
+// writable) is read and played on; nothing is written and one warning says so.
+TEST(PersistentStore, ASaveThatCanOnlyBeReadIsReadAndKeepsNothing) {
+    for (bool folderWritable : {false, true}) {
+        SCOPED_TRACE(folderWritable ? "writable folder" : "read-only folder");
+        TempDir dir;
+        std::string path = dir.File("save.sqlite3");
+        {
+            PersistentStore store(path);
+            store.SetInt("moneyCount", 480);
+            store.SetFloat("maxCapacity", 15);
+        }
+        ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+        ASSERT_EQ(chmod(dir.Path().c_str(), folderWritable ? 0777 : 0555), 0);
+        int code = InChild([&] {
+            // Permissions do not hold back root: the reader runs as an ordinary user.
+            if (getuid() == 0 && setuid(65534) != 0) return 77;
+            LogCapture log;
+            PersistentStore store(path);
+            if (store.state() != PersistentStore::State::ReadOnly)
+                return 10 + static_cast<int>(store.state());
+            if (store.GetInt("moneyCount", 0) != 480 || store.GetFloat("maxCapacity", 0) != 15) return 2;
+            store.SetInt("moneyCount", 1);
+            {
+                PersistentStore::Batch batch(store);
+                store.SetInt("levelIndex", 3);
+            }
+            if (store.GetInt("moneyCount", 0) != 480 || store.HasKey("levelIndex")) return 3;
+            if (log.Texts(LogLevel::Warning) !=
+                std::vector<std::string>{"Save file \"" + path +
+                                         "\" can only be read; progress of this run will not be kept"})
+                return 4;
+            return log.Texts(LogLevel::Error).empty() ? 0 : 5;
+        });
+        if (code == 77) GTEST_SKIP() << "cannot run as an ordinary user here";
+        EXPECT_EQ(code, 0);
+        chmod(dir.Path().c_str(), 0700);
+        EXPECT_EQ(RawInt(path, "moneyCount"), 480);
+        EXPECT_EQ(RawInt(path, "levelIndex"), std::nullopt);
+    }
 }
 
 // A writer is killed with SIGKILL partway through 10,000 sets; each set it reported (after the

@@ -1,8 +1,9 @@
 #include "platform/anim/AnimatorControllerLoader.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+
+#include "platform/sceneio/DataFile.h"
+#include "platform/sceneio/JsonText.h"
 
 namespace ember {
 
@@ -33,19 +34,17 @@ std::string Quoted(const std::string& s) {
 
 std::shared_ptr<AnimatorController> AnimatorControllerLoader::LoadFile(const std::string& path,
                                                                        std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
-        return nullptr;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    Json data = Json::parse(text.str(), nullptr, false, true);
-    if (data.is_discarded()) {
-        error = path + ": not valid JSON";
-        return nullptr;
-    }
-    return Parse(data, path, error);
+    std::string text;
+    if (!DataFile::Read(path, text, error)) return nullptr;
+    return ParseText(text, path, error);
+}
+
+std::shared_ptr<AnimatorController> AnimatorControllerLoader::ParseText(std::string_view text,
+                                                                        const std::string& file,
+                                                                        std::string& error) {
+    Json data;
+    if (!JsonText::Parse(text, file, data, error)) return nullptr;
+    return Parse(data, file, error);
 }
 
 std::shared_ptr<AnimatorController> AnimatorControllerLoader::Parse(const Json& data, const std::string& file,

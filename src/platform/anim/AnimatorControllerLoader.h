@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +15,9 @@ namespace ember {
 class AnimatorControllerLoader {
   public:
     static std::shared_ptr<AnimatorController> LoadFile(const std::string& path, std::string& error);
+    // The file's text, already read; `file` only names the source in messages.
+    static std::shared_ptr<AnimatorController> ParseText(std::string_view text, const std::string& file,
+                                                         std::string& error);
     // `file` only names the source in messages.
     static std::shared_ptr<AnimatorController> Parse(const nlohmann::json& data, const std::string& file,
                                                      std::string& error);

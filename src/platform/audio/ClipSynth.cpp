@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <utility>
 #include <vector>
+
+#include "platform/sceneio/DataFile.h"
 
 namespace ember {
 
@@ -196,11 +196,10 @@ ClipSynth::Result ClipSynth::FromText(std::string_view text, std::string name, s
 }
 
 ClipSynth::Result ClipSynth::FromFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {nullptr, path.string() + ": cannot be read"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return FromText(text.str(), path.stem().string(), path.string());
+    Result result;
+    std::string text;
+    if (!DataFile::Read(path.string(), text, result.error)) return result;
+    return FromText(text, path.stem().string(), path.string());
 }
 
 }  // namespace ember

@@ -5,29 +5,13 @@
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 
+#include "platform/sceneio/JsonText.h"
+
 namespace ember {
 
 namespace {
 
 using Json = nlohmann::json;
-
-// Builds a DOM like the library's own parser but keeps a syntax error as text instead of throwing.
-class QuietDomParser : public nlohmann::detail::json_sax_dom_parser<Json> {
-  public:
-    QuietDomParser(Json& root, std::string* message) : json_sax_dom_parser(root, false), message_(message) {}
-
-    template <class Exception>
-    bool parse_error(std::size_t, const std::string&, const Exception& ex) {
-        std::string what = ex.what();
-        // "[json.exception.parse_error.101] parse error at line 2, ..." -> "parse error at line 2, ..."
-        auto close = what.find("] ");
-        *message_ = close == std::string::npos ? what : what.substr(close + 2);
-        return false;
-    }
-
-  private:
-    std::string* message_;
-};
 
 std::string Shown(const Json& value) {
     std::string s = value.dump();
@@ -280,12 +264,9 @@ std::optional<SoundDescription> SoundDescription::Parse(std::string_view text, s
 
     Json root;
     std::string syntax;
-    QuietDomParser dom(root, &syntax);
-    bool parsed = Json::sax_parse(text.begin(), text.end(), &dom, nlohmann::detail::input_format_t::json,
-                                  true, /*ignore_comments=*/true);
-    if (!parsed) {
-        r.Fail("", syntax.empty() ? "not valid JSON" : syntax);
-        return finish();
+    if (!JsonText::Parse(text, std::string(source), root, syntax)) {
+        if (error) *error = syntax;
+        return std::nullopt;
     }
     if (!r.IsObject(root, "(top level)")) return finish();
     if (!r.OnlyKeys(root, "", {"gain", "layers", "tempo", "beats", "tracks"})) return finish();

@@ -37,6 +37,11 @@ class Log {
     static int AddSink(Sink sink);
     static void RemoveSink(int id);
     static void SetConsoleMuted(bool muted);
+
+    // `text` safe to print on one terminal line: control characters, DEL and bytes that are not
+    // UTF-8 become \xNN (a newline \n, a tab \t); valid UTF-8 stays as it is. Error lines that
+    // quote file contents or names go through it, and so does everything the console prints.
+    static std::string Printable(std::string_view text);
 };
 
 // Collects every line written while it lives, and (by default) keeps them off the console.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace ember::math {
 
@@ -102,6 +103,12 @@ float DeltaAngle(float from, float to) {
     if (d > 180) d -= 360;
     if (d < -180) d += 360;
     return d;
+}
+
+int SaturatingAdd(int a, int b) {
+    int sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
 }
 
 }  // namespace ember::math

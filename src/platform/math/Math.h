@@ -41,6 +41,8 @@ Vec3 Normalized(Vec3 v);  // zero stays zero
 float MoveTowards(float current, float target, float maxDelta);
 Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDelta);
 float DeltaAngle(float fromDegrees, float toDegrees);
+// a + b, held at the int limits instead of wrapping (counters that are only ever added to).
+int SaturatingAdd(int a, int b);
 
 }  // namespace math
 }  // namespace ember

@@ -9,6 +9,8 @@ struct NavAgentParams {
     float stoppingDistance = 0.0f;  // the agent brakes to halt this far short of its destination
     float radius = 0.5f;
     float height = 2.0f;
+
+    bool operator==(const NavAgentParams&) const = default;
 };
 
 }  // namespace ember

@@ -19,6 +19,7 @@ struct NavBakeSettings {
     float detailSampleMaxError = 1.0f;  // cells (of cellHeight)
 
     float TileWorldSize() const { return static_cast<float>(tileSize) * cellSize; }
+    bool operator==(const NavBakeSettings&) const = default;
 };
 
 }  // namespace ember

@@ -9,12 +9,12 @@ namespace ember {
 EMBER_DEFINE_TYPE(NavMeshAgent)
 
 void NavMeshAgent::Reflect(Reflector<NavMeshAgent>& r) {
-    r.Field("speed", &NavMeshAgent::speed)
-        .Field("acceleration", &NavMeshAgent::acceleration)
-        .Field("angularSpeed", &NavMeshAgent::angularSpeed)
-        .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
-        .Field("radius", &NavMeshAgent::radius)
-        .Field("height", &NavMeshAgent::height)
+    r.Field("speed", &NavMeshAgent::params, &NavAgentParams::speed)
+        .Field("acceleration", &NavMeshAgent::params, &NavAgentParams::acceleration)
+        .Field("angularSpeed", &NavMeshAgent::params, &NavAgentParams::angularSpeed)
+        .Field("stoppingDistance", &NavMeshAgent::params, &NavAgentParams::stoppingDistance)
+        .Field("radius", &NavMeshAgent::params, &NavAgentParams::radius)
+        .Field("height", &NavMeshAgent::params, &NavAgentParams::height)
         .Field("isStopped", &NavMeshAgent::stopped_);
 }
 

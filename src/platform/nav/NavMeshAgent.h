@@ -3,6 +3,7 @@
 // may change at any time (a slowed animal); they take effect on the next navigation step.
 // While disabled or inactive the agent is off the mesh and keeps no route.
 #include "platform/math/Math.h"
+#include "platform/nav/NavAgentParams.h"
 #include "platform/nav/NavPath.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/Behaviour.h"
@@ -14,12 +15,9 @@ class NavigationSystem;
 class NavMeshAgent : public Behaviour {
     EMBER_COMPONENT(NavMeshAgent)
   public:
-    float speed = 3.5f;
-    float acceleration = 8.0f;
-    float angularSpeed = 120.0f;
-    float stoppingDistance = 0.0f;
-    float radius = 0.5f;
-    float height = 2.0f;
+    // Speed, acceleration, angular speed, stopping distance, radius and height, handed whole to
+    // the crowd whenever they differ from what it has.
+    NavAgentParams params;
 
     // Sets off toward the mesh point nearest `target`. False when the agent is off or no route
     // exists now (it keeps trying as the mesh changes).

@@ -12,6 +12,8 @@ class NavTileBaker {
   public:
     explicit NavTileBaker(const NavBakeSettings& settings) : settings_(settings) {}
 
+    const NavBakeSettings& settings() const { return settings_; }
+
     // Cells around a tile whose geometry still shapes it (walls near its edge, the erosion of
     // ledges): geometry this far outside a tile counts as touching it.
     int BorderCells() const;

@@ -63,13 +63,13 @@ class NearestPolyQuery : public dtPolyQuery {
 
 }  // namespace
 
-NavTileMesh::NavTileMesh(const NavBakeSettings& settings) : settings_(settings), baker_(settings) {
+NavTileMesh::NavTileMesh(const NavBakeSettings& settings) : baker_(settings) {
     mesh_ = dtAllocNavMesh();
     query_ = dtAllocNavMeshQuery();
     dtNavMeshParams params;
     std::memset(&params, 0, sizeof(params));
-    params.tileWidth = settings_.TileWorldSize();
-    params.tileHeight = settings_.TileWorldSize();
+    params.tileWidth = settings.TileWorldSize();
+    params.tileHeight = settings.TileWorldSize();
     params.maxTiles = 1 << kTileBits;
     params.maxPolys = 1 << kPolyBits;
     maxPolysPerTile_ = params.maxPolys;
@@ -85,7 +85,7 @@ NavTileMesh::~NavTileMesh() {
 }
 
 NavTileMesh::TileCoord NavTileMesh::TileAt(Vec3 point) const {
-    const float tw = settings_.TileWorldSize();
+    const float tw = settings().TileWorldSize();
     return {static_cast<int>(std::floor(point.x / tw)), static_cast<int>(std::floor(point.z / tw))};
 }
 
@@ -118,7 +118,7 @@ void NavTileMesh::StorePiece(const NavGeometry& geometry) {
 
 void NavTileMesh::AddTilesUnder(const Piece& piece, std::vector<TileCoord>& tiles) const {
     if (piece.tris.empty()) return;
-    const float tw = settings_.TileWorldSize();
+    const float tw = settings().TileWorldSize();
     const float border = baker_.BorderSize();
     const int x0 = static_cast<int>(std::floor((piece.min.x - border) / tw));
     const int x1 = static_cast<int>(std::floor((piece.max.x + border) / tw));
@@ -204,7 +204,7 @@ void NavTileMesh::BuildTile(TileCoord tile) {
     RemoveTile(tile);
     if (!mesh_) return;
 
-    const float tw = settings_.TileWorldSize();
+    const float tw = settings().TileWorldSize();
     const float border = baker_.BorderSize();
     const float minX = static_cast<float>(tile.x) * tw - border,
                 maxX = static_cast<float>(tile.x + 1) * tw + border;
@@ -230,7 +230,7 @@ void NavTileMesh::BuildTile(TileCoord tile) {
     if (!anyWalkable) return;
 
     std::vector<unsigned char> data =
-        baker_.Bake(tile.x, tile.z, minY - 1.0f, maxY + settings_.agentHeight, verts, tris, walkable);
+        baker_.Bake(tile.x, tile.z, minY - 1.0f, maxY + settings().agentHeight, verts, tris, walkable);
     if (data.empty()) return;
 
     const auto* header = reinterpret_cast<const dtMeshHeader*>(data.data());

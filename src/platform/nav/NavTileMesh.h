@@ -52,7 +52,7 @@ class NavTileMesh {
     TileCoord TileAt(Vec3 point) const;
     // Goes up whenever the polygons change; agents use it to know their routes need a look.
     uint64_t version() const { return version_; }
-    const NavBakeSettings& settings() const { return settings_; }
+    const NavBakeSettings& settings() const { return baker_.settings(); }
 
     // The point of the mesh (on areas in areaMask; walkable ground is area 0, mask 1) nearest
     // to `point` within maxDistance, or nothing.
@@ -84,8 +84,7 @@ class NavTileMesh {
     void BuildTile(TileCoord tile);
     void RemoveTile(TileCoord tile);
 
-    NavBakeSettings settings_;
-    NavTileBaker baker_;
+    NavTileBaker baker_;  // holds the bake settings
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
     std::map<int, Piece> geometry_;

@@ -20,22 +20,6 @@ float YawOf(const Transform& t) {
     return std::atan2(f.x, f.z) * math::kRad2Deg;
 }
 
-NavAgentParams ParamsOf(const NavMeshAgent& a) {
-    NavAgentParams p;
-    p.speed = a.speed;
-    p.acceleration = a.acceleration;
-    p.angularSpeed = a.angularSpeed;
-    p.stoppingDistance = a.stoppingDistance;
-    p.radius = a.radius;
-    p.height = a.height;
-    return p;
-}
-
-bool SameParams(const NavAgentParams& a, const NavAgentParams& b) {
-    return a.speed == b.speed && a.acceleration == b.acceleration && a.angularSpeed == b.angularSpeed &&
-           a.stoppingDistance == b.stoppingDistance && a.radius == b.radius && a.height == b.height;
-}
-
 }  // namespace
 
 NavigationSystem::NavigationSystem(World& world) : world_(world), mesh_(), crowd_(mesh_) {}
@@ -133,7 +117,7 @@ void NavigationSystem::Register(NavMeshAgent& agent) {
     if (agent.agentId_ >= 0) return;
     Transform& t = agent.transform();
     agent.system_ = this;
-    agent.agentId_ = crowd_.Add(ParamsOf(agent), t.position(), YawOf(t));
+    agent.agentId_ = crowd_.Add(agent.params, t.position(), YawOf(t));
     if (agent.agentId_ < 0) {
         agent.system_ = nullptr;
         return;
@@ -154,8 +138,7 @@ void NavigationSystem::Unregister(NavMeshAgent& agent) {
 
 void NavigationSystem::PushAgentState(NavMeshAgent& agent) {
     const int id = agent.agentId_;
-    const NavAgentParams params = ParamsOf(agent);
-    if (!SameParams(params, crowd_.params(id))) crowd_.SetParams(id, params);
+    if (!(agent.params == crowd_.params(id))) crowd_.SetParams(id, agent.params);
     // Something other than the agent moved or turned the object since the last step.
     const Transform& t = agent.transform();
     const Vec3 position = t.position();

@@ -7,9 +7,9 @@ namespace ember {
 class BoxCollider : public Collider {
     EMBER_COMPONENT(BoxCollider)
   public:
-    Vec3 size{1};
+    BoxCollider() : Collider(ShapeType::Box) {}
 
-    ColliderShape LocalShape() const override { return ColliderShape::Box(size, center); }
+    ColliderShape LocalShape() const override { return settings.shape; }
 };
 
 }  // namespace ember

@@ -8,13 +8,9 @@ namespace ember {
 class CapsuleCollider : public Collider {
     EMBER_COMPONENT(CapsuleCollider)
   public:
-    float radius = 0.5f;
-    float height = 2.0f;
-    int direction = 1;
+    CapsuleCollider() : Collider(ShapeType::Capsule) {}
 
-    ColliderShape LocalShape() const override {
-        return ColliderShape::Capsule(radius, height, direction, center);
-    }
+    ColliderShape LocalShape() const override { return settings.shape; }
 };
 
 }  // namespace ember

@@ -8,11 +8,12 @@ EMBER_DEFINE_TYPE(CharacterController)
 
 void CharacterController::Reflect(Reflector<CharacterController>& r) {
     r.Base<Collider>()
-        .Field("radius", &CharacterController::radius)
-        .Field("height", &CharacterController::height)
-        .Field("stepOffset", &CharacterController::stepOffset)
-        .Field("slopeLimit", &CharacterController::slopeLimit)
-        .Field("skinWidth", &CharacterController::skinWidth);
+        .Field("center", &CharacterController::mover, &MoverDesc::center)
+        .Field("radius", &CharacterController::mover, &MoverDesc::radius)
+        .Field("height", &CharacterController::mover, &MoverDesc::height)
+        .Field("stepOffset", &CharacterController::mover, &MoverDesc::stepOffset)
+        .Field("slopeLimit", &CharacterController::mover, &MoverDesc::slopeLimit)
+        .Field("skinWidth", &CharacterController::mover, &MoverDesc::skinWidth);
 }
 
 CollisionFlags CharacterController::Move(Vec3 motion) {

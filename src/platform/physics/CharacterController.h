@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/physics/Collider.h"
 #include "platform/physics/CollisionFlags.h"
+#include "platform/physics/MoverDesc.h"
 
 namespace ember {
 
@@ -8,15 +9,17 @@ namespace ember {
 // slides along solid colliders on layers its object's layer interacts with, climbing ledges up
 // to `stepOffset` and treating surfaces steeper than `slopeLimit` (degrees) as walls. It moves
 // its object at once. Disabled, it neither moves nor takes part in trigger calls. Colliders on
-// its object and below it count as moving with it.
+// its object and below it count as moving with it. Its capsule is never a trigger: the trigger
+// flag it inherits is ignored.
 class CharacterController : public Collider {
     EMBER_COMPONENT(CharacterController)
   public:
-    float radius = 0.5f;
-    float height = 2.0f;
-    float stepOffset = 0.3f;
-    float slopeLimit = 45.0f;
-    float skinWidth = 0.01f;
+    CharacterController() : Collider(ShapeType::Capsule) {}
+
+    // The mover's settings: capsule (centre, radius, height), step offset, slope limit and skin
+    // width. Its position, layer, enabled flag and key come from its object and are filled in by
+    // the physics world.
+    MoverDesc mover{.center = Vec3(0)};
 
     CollisionFlags Move(Vec3 motion);
     // Whether the last Move ended touching something below.
@@ -25,7 +28,9 @@ class CharacterController : public Collider {
     // Of the last Move: the distance actually travelled over the frame time.
     Vec3 velocity() const { return velocity_; }
 
-    ColliderShape LocalShape() const override { return ColliderShape::Capsule(radius, height, 1, center); }
+    ColliderShape LocalShape() const override {
+        return ColliderShape::Capsule(mover.radius, mover.height, 1, mover.center);
+    }
     bool IsCharacterController() const override { return true; }
 
   private:
@@ -34,9 +39,7 @@ class CharacterController : public Collider {
     Vec3 velocity_{0};
     Vec3 writtenPosition_{0};
     Quat writtenRotation_{1, 0, 0, 0};
-    // Settings last handed to the mover.
-    Vec3 center_{0};
-    float radius_ = 0, height_ = 0, stepOffset_ = 0, slopeLimit_ = 0, skinWidth_ = 0;
+    MoverDesc pushedMover_;  // the settings last handed to the mover
 };
 
 }  // namespace ember

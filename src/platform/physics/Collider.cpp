@@ -9,7 +9,7 @@ namespace ember {
 EMBER_DEFINE_TYPE(Collider)
 
 void Collider::Reflect(Reflector<Collider>& r) {
-    r.Field("center", &Collider::center).Field("isTrigger", &Collider::isTrigger);
+    r.Field("isTrigger", &Collider::settings, &ColliderSettings::isTrigger);
 }
 
 Collider::~Collider() {

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "platform/math/Math.h"
-#include "platform/physics/ColliderShape.h"
+#include "platform/physics/ColliderSettings.h"
 #include "platform/physics/PhysicsHandle.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/Behaviour.h"
@@ -20,8 +20,8 @@ class Rigidbody;
 class Collider : public Behaviour {
     EMBER_COMPONENT(Collider)
   public:
-    Vec3 center{0};
-    bool isTrigger = false;
+    // Shape and trigger flag; pose, layer and body come from its object.
+    ColliderSettings settings;
 
     ~Collider() override;
 
@@ -37,18 +37,18 @@ class Collider : public Behaviour {
     virtual bool IsCharacterController() const { return false; }
 
   protected:
+    explicit Collider(ShapeType type) { settings.shape.type = type; }
     PhysicsWorld* physicsWorld() const { return system_; }
 
   private:
     friend class PhysicsWorld;
     PhysicsWorld* system_ = nullptr;
     ColliderId id_;
-    MoverId mover_;    // set for a character controller: its collider is the mover's capsule
+    MoverId moverId_;  // set for a character controller: its collider is the mover's capsule
     bool on_ = false;  // enabled in the physics world
     int slot_ = -1;    // index in the physics world's collider list
     // What the physics world last handed over, to see what game code changed.
-    ColliderShape shape_;
-    bool trigger_ = false;
+    ColliderSettings pushed_;
     int layer_ = 0;
     BodyId body_;
     std::uint64_t chain_ = 0;

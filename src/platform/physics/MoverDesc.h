@@ -18,6 +18,8 @@ struct MoverDesc {
     int layer = 0;
     bool enabled = true;
     std::uint64_t userData = 0;
+
+    bool operator==(const MoverDesc&) const = default;
 };
 
 }  // namespace ember

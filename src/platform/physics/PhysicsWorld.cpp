@@ -75,7 +75,7 @@ PhysicsWorld::~PhysicsWorld() {
     for (Collider* c : known_) {
         c->system_ = nullptr;
         c->id_ = {};
-        c->mover_ = {};
+        c->moverId_ = {};
         c->on_ = false;
         c->slot_ = -1;
     }
@@ -160,16 +160,16 @@ void PhysicsWorld::Remove(Collider& c) {
     c.on_ = false;
     ColliderId id = c.id_;
     c.id_ = {};
-    if (c.mover_.IsValid()) {
+    if (c.moverId_.IsValid()) {
         // Also reached from the collider's destructor, when the controller part is gone: only
         // the base's own fields and the object are used here.
         movers_.erase(std::remove(movers_.begin(), movers_.end(), &c), movers_.end());
         GameObject& object = c.gameObject();
         auto it = owners_.find(&object);
-        if (it != owners_.end() && it->second == space_.MoverBody(c.mover_)) owners_.erase(it);
+        if (it != owners_.end() && it->second == space_.MoverBody(c.moverId_)) owners_.erase(it);
         ++epoch_;
-        MoverId mover = c.mover_;
-        c.mover_ = {};
+        MoverId mover = c.moverId_;
+        c.moverId_ = {};
         space_.DestroyMover(mover);
         ReattachBelow(object);
     } else {
@@ -190,12 +190,11 @@ void PhysicsWorld::CreateCollider(Collider& c) {
     ColliderDesc d;
     d.shape = c.LocalShape();
     d.pose = op.pose;
-    d.isTrigger = c.isTrigger;
+    d.isTrigger = c.settings.isTrigger;
     d.layer = object.layer();
     d.body = OwnerBody(object);
     d.userData = reinterpret_cast<std::uintptr_t>(&c);
-    c.shape_ = d.shape;
-    c.trigger_ = d.isTrigger;
+    c.pushed_ = c.settings;
     c.layer_ = d.layer;
     c.body_ = d.body;
     c.chain_ = op.chain;
@@ -206,29 +205,20 @@ void PhysicsWorld::CreateCollider(Collider& c) {
 void PhysicsWorld::CreateMover(CharacterController& c) {
     GameObject& object = c.gameObject();
     ObjectPose op = PoseOf(object);
-    MoverDesc d;
+    // The controller's own settings, placed and keyed for its object.
+    MoverDesc d = c.mover;
     d.position = op.pose.position;
-    d.center = c.center;
-    d.radius = c.radius;
-    d.height = c.height;
-    d.stepOffset = c.stepOffset;
-    d.slopeLimit = c.slopeLimit;
-    d.skinWidth = c.skinWidth;
     d.layer = object.layer();
+    d.enabled = true;
     d.userData = reinterpret_cast<std::uintptr_t>(&c);
-    c.mover_ = space_.CreateMover(d);
-    c.id_ = space_.MoverCollider(c.mover_);
-    space_.SetMoverRotation(c.mover_, op.pose.rotation);
+    c.moverId_ = space_.CreateMover(d);
+    c.id_ = space_.MoverCollider(c.moverId_);
+    space_.SetMoverRotation(c.moverId_, op.pose.rotation);
     c.layer_ = d.layer;
-    c.body_ = space_.MoverBody(c.mover_);
+    c.body_ = space_.MoverBody(c.moverId_);
     c.writtenPosition_ = op.pose.position;
     c.writtenRotation_ = op.pose.rotation;
-    c.center_ = c.center;
-    c.radius_ = c.radius;
-    c.height_ = c.height;
-    c.stepOffset_ = c.stepOffset;
-    c.slopeLimit_ = c.slopeLimit;
-    c.skinWidth_ = c.skinWidth;
+    c.pushedMover_ = c.mover;
     movers_.push_back(&c);
     owners_[&object] = c.body_;
     ++epoch_;
@@ -257,10 +247,12 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     if (!c.id_.IsValid()) return;
     GameObject& object = c.gameObject();
     const ObjectPose op = PoseOf(object);
-    ColliderShape shape = c.LocalShape();
-    if (!(shape == c.shape_)) {
-        c.shape_ = shape;
-        space_.SetColliderShape(c.id_, shape);
+    // Settings game code changed since the last hand-over. The shape goes first, so that the pose
+    // below places the new one; the space leaves alone what did not change.
+    bool changed = !(c.settings == c.pushed_);
+    if (changed) {
+        c.pushed_.shape = c.LocalShape();
+        space_.SetColliderShape(c.id_, c.pushed_.shape);
     }
     space_.SetColliderPose(c.id_, op.pose);
     // The changes below can end trigger pairs, and the exits run game code at once.
@@ -269,10 +261,13 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         c.chain_ = op.chain;
         SyncOwner(c);
         if (!StillThere(c, self)) return;
+        changed = !(c.settings == c.pushed_);  // the exits may have changed it
     }
-    if (c.isTrigger != c.trigger_) {
-        c.trigger_ = c.isTrigger;
-        space_.SetColliderTrigger(c.id_, c.trigger_);
+    if (changed) {
+        const ColliderShape handed = c.pushed_.shape;  // a shape changed since goes over next step
+        c.pushed_ = c.settings;
+        c.pushed_.shape = handed;
+        space_.SetColliderTrigger(c.id_, c.settings.isTrigger);
         if (!StillThere(c, self)) return;
     }
     if (object.layer() != c.layer_) {
@@ -282,26 +277,28 @@ void PhysicsWorld::SyncCollider(Collider& c) {
 }
 
 void PhysicsWorld::SyncMover(CharacterController& c) {
-    if (!c.mover_.IsValid()) return;
+    if (!c.moverId_.IsValid()) return;
     GameObject& object = c.gameObject();
     const ObjectPose op = PoseOf(object);
     if (op.pose.position != c.writtenPosition_) {
-        space_.SetMoverPosition(c.mover_, op.pose.position);
+        space_.SetMoverPosition(c.moverId_, op.pose.position);
         c.writtenPosition_ = op.pose.position;
     }
     if (op.pose.rotation != c.writtenRotation_) {
-        space_.SetMoverRotation(c.mover_, op.pose.rotation);
+        space_.SetMoverRotation(c.moverId_, op.pose.rotation);
         c.writtenRotation_ = op.pose.rotation;
     }
-    if (c.center != c.center_ || c.radius != c.radius_ || c.height != c.height_) {
-        c.center_ = c.center;
-        c.radius_ = c.radius;
-        c.height_ = c.height;
-        space_.SetMoverShape(c.mover_, c.center, c.radius, c.height);
+    if (!(c.mover == c.pushedMover_)) {
+        const MoverDesc& m = c.mover;
+        const MoverDesc& was = c.pushedMover_;
+        // The space leaves an unchanged capsule alone. Its setters clamp what they are given while
+        // creation takes values as they come, so a value is only handed over again if it changed.
+        space_.SetMoverShape(c.moverId_, m.center, m.radius, m.height);
+        if (m.stepOffset != was.stepOffset) space_.SetMoverStepOffset(c.moverId_, m.stepOffset);
+        if (m.slopeLimit != was.slopeLimit) space_.SetMoverSlopeLimit(c.moverId_, m.slopeLimit);
+        if (m.skinWidth != was.skinWidth) space_.SetMoverSkinWidth(c.moverId_, m.skinWidth);
+        c.pushedMover_ = m;
     }
-    if (c.stepOffset != c.stepOffset_) space_.SetMoverStepOffset(c.mover_, c.stepOffset_ = c.stepOffset);
-    if (c.slopeLimit != c.slopeLimit_) space_.SetMoverSlopeLimit(c.mover_, c.slopeLimit_ = c.slopeLimit);
-    if (c.skinWidth != c.skinWidth_) space_.SetMoverSkinWidth(c.mover_, c.skinWidth_ = c.skinWidth);
     if (object.layer() != c.layer_) {
         c.layer_ = object.layer();
         space_.SetColliderLayer(c.id_, c.layer_);
@@ -309,13 +306,13 @@ void PhysicsWorld::SyncMover(CharacterController& c) {
 }
 
 CollisionFlags PhysicsWorld::Move(CharacterController& c, Vec3 motion) {
-    if (!c.mover_.IsValid()) return CollisionNone;
+    if (!c.moverId_.IsValid()) return CollisionNone;
     const ObjectId self = c.Id();
     SyncMover(c);
     if (!StillThere(c, self)) return CollisionNone;
-    const Vec3 before = space_.MoverPosition(c.mover_);
-    c.flags_ = space_.Move(c.mover_, motion);
-    const Vec3 after = space_.MoverPosition(c.mover_);
+    const Vec3 before = space_.MoverPosition(c.moverId_);
+    c.flags_ = space_.Move(c.moverId_, motion);
+    const Vec3 after = space_.MoverPosition(c.moverId_);
     c.transform().SetPosition(after);
     c.writtenPosition_ = PoseOf(c.gameObject()).pose.position;
     const float dt = world_.clock().inFixedStep ? world_.clock().fixedDeltaTime : world_.clock().deltaTime;
@@ -330,20 +327,17 @@ void PhysicsWorld::Add(Rigidbody& b) {
     if (b.body_.IsValid()) return;
     GameObject& object = b.gameObject();
     ObjectPose op = PoseOf(object);
+    const RigidbodySettings& s = b.settings;
     BodyDesc d;
-    d.type = b.isKinematic ? BodyType::Kinematic : BodyType::Dynamic;
-    d.mass = b.mass;
-    d.useGravity = b.useGravity;
-    d.drag = b.drag;
-    d.angularDrag = b.angularDrag;
+    d.type = s.isKinematic ? BodyType::Kinematic : BodyType::Dynamic;
+    d.mass = s.mass;
+    d.useGravity = s.useGravity;
+    d.drag = s.drag;
+    d.angularDrag = s.angularDrag;
     d.position = op.pose.position;
     d.rotation = op.pose.rotation;
     b.body_ = space_.CreateBody(d);
-    b.mass_ = b.mass;
-    b.drag_ = b.drag;
-    b.angularDrag_ = b.angularDrag;
-    b.useGravity_ = b.useGravity;
-    b.isKinematic_ = b.isKinematic;
+    b.pushed_ = s;
     b.writtenPosition_ = op.pose.position;
     b.writtenRotation_ = op.pose.rotation;
     b.simulatedPosition_ = space_.BodyPosition(b.body_);
@@ -382,16 +376,20 @@ void PhysicsWorld::SyncBody(Rigidbody& b) {
         b.simulatedPosition_ = space_.BodyPosition(b.body_);
         b.simulatedRotation_ = space_.BodyRotation(b.body_);
     }
-    if (b.isKinematic != b.isKinematic_) space_.SetBodyKinematic(b.body_, b.isKinematic_ = b.isKinematic);
-    if (b.mass != b.mass_) space_.SetBodyMass(b.body_, b.mass_ = b.mass);
-    if (b.useGravity != b.useGravity_) space_.SetBodyUseGravity(b.body_, b.useGravity_ = b.useGravity);
-    if (b.drag != b.drag_ || b.angularDrag != b.angularDrag_)
-        space_.SetBodyDamping(b.body_, b.drag_ = b.drag, b.angularDrag_ = b.angularDrag);
+    if (!(b.settings == b.pushed_)) {
+        b.pushed_ = b.settings;
+        const RigidbodySettings& s = b.settings;
+        // The space leaves what did not change alone.
+        space_.SetBodyKinematic(b.body_, s.isKinematic);
+        space_.SetBodyMass(b.body_, s.mass);
+        space_.SetBodyUseGravity(b.body_, s.useGravity);
+        space_.SetBodyDamping(b.body_, s.drag, s.angularDrag);
+    }
 }
 
 void PhysicsWorld::WriteBack() {
     for (Rigidbody* b : bodies_) {
-        if (b->isKinematic_) continue;
+        if (b->pushed_.isKinematic) continue;
         const Vec3 p = space_.BodyPosition(b->body_);
         const Quat q = space_.BodyRotation(b->body_);
         if (p == b->simulatedPosition_ && q == b->simulatedRotation_) continue;

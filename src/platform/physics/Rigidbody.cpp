@@ -9,11 +9,11 @@ namespace ember {
 EMBER_DEFINE_TYPE(Rigidbody)
 
 void Rigidbody::Reflect(Reflector<Rigidbody>& r) {
-    r.Field("mass", &Rigidbody::mass)
-        .Field("drag", &Rigidbody::drag)
-        .Field("angularDrag", &Rigidbody::angularDrag)
-        .Field("useGravity", &Rigidbody::useGravity)
-        .Field("isKinematic", &Rigidbody::isKinematic);
+    r.Field("mass", &Rigidbody::settings, &RigidbodySettings::mass)
+        .Field("drag", &Rigidbody::settings, &RigidbodySettings::drag)
+        .Field("angularDrag", &Rigidbody::settings, &RigidbodySettings::angularDrag)
+        .Field("useGravity", &Rigidbody::settings, &RigidbodySettings::useGravity)
+        .Field("isKinematic", &Rigidbody::settings, &RigidbodySettings::isKinematic);
 }
 
 Rigidbody::~Rigidbody() {

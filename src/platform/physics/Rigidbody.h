@@ -2,6 +2,7 @@
 #include "platform/math/Math.h"
 #include "platform/physics/ForceMode.h"
 #include "platform/physics/PhysicsHandle.h"
+#include "platform/physics/RigidbodySettings.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/Behaviour.h"
 
@@ -17,11 +18,7 @@ class PhysicsWorld;
 class Rigidbody : public Behaviour {
     EMBER_COMPONENT(Rigidbody)
   public:
-    float mass = 1.0f;
-    float drag = 0.0f;
-    float angularDrag = 0.05f;
-    bool useGravity = true;
-    bool isKinematic = false;
+    RigidbodySettings settings;
 
     ~Rigidbody() override;
 
@@ -43,8 +40,7 @@ class Rigidbody : public Behaviour {
     BodyId body_;
     int slot_ = -1;
     // What the physics world last handed over or wrote back.
-    float mass_ = 1, drag_ = 0, angularDrag_ = 0.05f;
-    bool useGravity_ = true, isKinematic_ = false;
+    RigidbodySettings pushed_;
     Vec3 writtenPosition_{0};
     Quat writtenRotation_{1, 0, 0, 0};
     Vec3 simulatedPosition_{0};

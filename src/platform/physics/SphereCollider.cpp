@@ -5,7 +5,9 @@ namespace ember {
 EMBER_DEFINE_TYPE(SphereCollider)
 
 void SphereCollider::Reflect(Reflector<SphereCollider>& r) {
-    r.Base<Collider>().Field("radius", &SphereCollider::radius);
+    r.Base<Collider>()
+        .Field("center", &SphereCollider::settings, &ColliderSettings::shape, &ColliderShape::center)
+        .Field("radius", &SphereCollider::settings, &ColliderSettings::shape, &ColliderShape::radius);
 }
 
 }  // namespace ember

@@ -7,9 +7,9 @@ namespace ember {
 class SphereCollider : public Collider {
     EMBER_COMPONENT(SphereCollider)
   public:
-    float radius = 0.5f;
+    SphereCollider() : Collider(ShapeType::Sphere) {}
 
-    ColliderShape LocalShape() const override { return ColliderShape::Sphere(radius, center); }
+    ColliderShape LocalShape() const override { return settings.shape; }
 };
 
 }  // namespace ember

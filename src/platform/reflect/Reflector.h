@@ -15,23 +15,17 @@ class Reflector {
 
     template <class M>
     Reflector& Field(const char* name, M T::*member) {
-        FieldInfo f;
-        f.name = name;
-        f.kind = FieldTraits<M>::Kind();
-        f.load = [member](void* o, const Json& v, LoadContext& ctx) {
-            FieldTraits<M>::Load(static_cast<T*>(o)->*member, v, ctx);
-        };
-        f.copy = [member](void* dst, const void* src) {
-            static_cast<T*>(dst)->*member = static_cast<const T*>(src)->*member;
-        };
-        if constexpr (FieldTraits<M>::HasRefs()) {
-            f.remap = [member](void* o, const RefRemap& r) {
-                FieldTraits<M>::Remap(static_cast<T*>(o)->*member, r);
-            };
-        }
-        f.dump = [member](const void* o) { return FieldTraits<M>::Dump(static_cast<const T*>(o)->*member); };
-        info_.fields.push_back(std::move(f));
-        return *this;
+        return AddField(name, [member](auto* o) -> decltype(auto) { return (o->*member); });
+    }
+
+    // A field inside a record the object holds (a settings record handed whole to a backend),
+    // under a flat scene name of its own: Field("radius", &Agent::params, &Params::radius).
+    template <class C, class R, class P, class... Rest>
+    Reflector& Field(const char* name, R C::*record, P member, Rest... rest) {
+        static_assert(std::is_base_of_v<C, T>);
+        return AddField(name, [record, member, rest...](auto* o) -> decltype(auto) {
+            return Follow(o->*record, member, rest...);
+        });
     }
 
     // Inherits the reflected fields and methods of a base class.
@@ -78,6 +72,35 @@ class Reflector {
     }
 
   private:
+    template <class O, class P, class... Rest>
+    static decltype(auto) Follow(O& record, P member, Rest... rest) {
+        if constexpr (sizeof...(Rest) == 0)
+            return (record.*member);
+        else
+            return Follow(record.*member, rest...);
+    }
+
+    // `at` gives the field of an object, const or not.
+    template <class At>
+    Reflector& AddField(const char* name, At at) {
+        using M = std::remove_cvref_t<decltype(at(static_cast<T*>(nullptr)))>;
+        FieldInfo f;
+        f.name = name;
+        f.kind = FieldTraits<M>::Kind();
+        f.load = [at](void* o, const Json& v, LoadContext& ctx) {
+            FieldTraits<M>::Load(at(static_cast<T*>(o)), v, ctx);
+        };
+        f.copy = [at](void* dst, const void* src) {
+            at(static_cast<T*>(dst)) = at(static_cast<const T*>(src));
+        };
+        if constexpr (FieldTraits<M>::HasRefs()) {
+            f.remap = [at](void* o, const RefRemap& r) { FieldTraits<M>::Remap(at(static_cast<T*>(o)), r); };
+        }
+        f.dump = [at](const void* o) { return FieldTraits<M>::Dump(at(static_cast<const T*>(o))); };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
     TypeInfo& info_;
 };
 

@@ -12,6 +12,11 @@ struct Clock {
     float unscaledDeltaTime = 0;
     float fixedDeltaTime = 0.02f;
     float maximumDeltaTime = 0.3333333f;
+    // At most this many fixed steps run in one frame; time beyond them is dropped, so a frame
+    // that falls behind (or a tiny fixed step, or a huge time scale) cannot make the next frames
+    // ever longer. The shipped clocks stay far below it: 0.3333 s x time scale 100 / 0.02 s is
+    // 1667 steps in the slowest windowed frame, 84 in a headless one.
+    int maximumFixedStepsPerFrame = 2000;
     float timeScale = 1;
     int frameCount = 0;
     bool inFixedStep = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstring>
 #include <typeinfo>
 
@@ -463,7 +464,12 @@ void World::Step(double realDelta) {
 
     // 4. fixed steps
     fixedAccumulator_ += c.deltaTime;
-    while (fixedAccumulator_ + 1e-9 >= c.fixedDeltaTime) {
+    int fixedSteps = 0;
+    while (c.fixedDeltaTime > 0 && fixedAccumulator_ + 1e-9 >= c.fixedDeltaTime) {
+        if (fixedSteps++ == c.maximumFixedStepsPerFrame) {
+            fixedAccumulator_ = std::fmod(fixedAccumulator_, static_cast<double>(c.fixedDeltaTime));
+            break;
+        }
         fixedAccumulator_ -= c.fixedDeltaTime;
         c.fixedTime += c.fixedDeltaTime;
         c.inFixedStep = true;

@@ -1,7 +1,7 @@
 #include "platform/sceneio/SceneLoader.h"
 
+#include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <set>
@@ -11,6 +11,8 @@
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/World.h"
+#include "platform/sceneio/DataFile.h"
+#include "platform/sceneio/JsonText.h"
 #include "platform/sceneio/Settings.h"
 
 namespace ember {
@@ -63,48 +65,14 @@ struct Session {
     }
 };
 
-// Copying, printing and walking a value recurse as deep as it goes: a limit on nesting keeps a
-// hostile file from exhausting the stack. Real scenes stay far below it.
-constexpr int kMaxJsonDepth = 256;
-
-bool NestedTooDeeply(const Json& root) {
-    std::vector<std::pair<const Json*, int>> stack{{&root, 1}};
-    while (!stack.empty()) {
-        auto [v, depth] = stack.back();
-        stack.pop_back();
-        if (!v->is_structured()) continue;
-        if (depth > kMaxJsonDepth) return true;
-        for (const Json& child : *v) stack.push_back({&child, depth + 1});
-    }
-    return false;
-}
-
 bool ParseJsonText(const std::string& text, const std::string& name, Json& out, std::string& error) {
-    try {
-        out = Json::parse(text, nullptr, true, true);
-    } catch (const Json::parse_error& e) {
-        std::string what = e.what();
-        auto at = what.find("parse error");
-        error = name + ": malformed JSON: " + (at == std::string::npos ? what : what.substr(at));
-        return false;
-    }
-    if (NestedTooDeeply(out)) {
-        out = Json();
-        error = name + ": values nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
-        return false;
-    }
-    return true;
+    return JsonText::Parse(text, name, out, error);
 }
 
 bool ReadJson(const std::string& path, Json& out, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": file not found";
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseJsonText(text.str(), path, out, error);
+    std::string text;
+    if (!DataFile::Read(path, text, error)) return false;
+    return ParseJsonText(text, path, out, error);
 }
 
 bool ParseVec3(const Json& v, Vec3& out, std::string& error) {
@@ -489,6 +457,30 @@ bool LoadSceneJson(World& world, const Json& j, const std::string& file, std::st
     return true;
 }
 
+// Names of the prefabs whose templates are being built, outermost first.
+std::vector<std::string>& PrefabsBeingBuilt() {
+    static std::vector<std::string> names;
+    return names;
+}
+
+GameObject* BuildPrefab(World& world, const std::string& name, std::string& error) {
+    auto& cache = world.prefabTemplates();
+    Session s{world, {}, {}, {}};
+    auto scope = std::make_unique<Scope>();
+    scope->file = "(prefab reference)";
+    Scope& top = *scope;
+    s.scopes.push_back(std::move(scope));
+    Json instance = {{"prefab", name}};
+    auto n = ParseObject(s, instance, top, "");
+    std::vector<GameObject*> created;
+    if (!n || !Build(s, {n.get()}, true, created)) {
+        error = s.error;
+        return nullptr;
+    }
+    cache[name] = created.front()->Id();
+    return created.front();
+}
+
 }  // namespace
 
 bool SceneLoader::LoadScene(World& world, const std::string& path, std::string& error) {
@@ -508,20 +500,23 @@ GameObject* SceneLoader::LoadPrefab(World& world, const std::string& name, std::
     auto& cache = world.prefabTemplates();
     if (auto it = cache.find(name); it != cache.end())
         if (auto* o = static_cast<GameObject*>(world.FindLive(it->second))) return o;
-    Session s{world, {}, {}, {}};
-    auto scope = std::make_unique<Scope>();
-    scope->file = "(prefab reference)";
-    Scope& top = *scope;
-    s.scopes.push_back(std::move(scope));
-    Json instance = {{"prefab", name}};
-    auto n = ParseObject(s, instance, top, "");
-    std::vector<GameObject*> created;
-    if (!n || !Build(s, {n.get()}, true, created)) {
-        error = s.error;
+    // A template field that names a prefab whose template is still being built (its own, or one
+    // that leads back to it) would build it again without end.
+    auto& loading = PrefabsBeingBuilt();
+    if (auto open = std::find(loading.begin(), loading.end(), name); open != loading.end()) {
+        if (open + 1 == loading.end()) {
+            error = "prefab \"" + name + "\" refers to itself";
+        } else {
+            error = "prefabs refer to each other in a cycle: ";
+            for (auto it = open; it != loading.end(); ++it) error += "\"" + *it + "\" -> ";
+            error += "\"" + name + "\"";
+        }
         return nullptr;
     }
-    cache[name] = created.front()->Id();
-    return created.front();
+    loading.push_back(name);
+    GameObject* built = BuildPrefab(world, name, error);
+    loading.pop_back();
+    return built;
 }
 
 }  // namespace ember

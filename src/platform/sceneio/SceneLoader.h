@@ -32,6 +32,8 @@ class SceneLoader {
     static bool LoadSceneText(World& world, const std::string& text, const std::string& name,
                               std::string& error);
     // The template for data/prefabs/NAME.json, loaded once per world; null and an error if bad.
+    // Prefabs may name prefabs in template fields, but not in a cycle: one that names itself, or
+    // two that name each other, is an error naming the prefabs on the cycle.
     static GameObject* LoadPrefab(World& world, const std::string& name, std::string& error);
 };
 

@@ -1,10 +1,13 @@
 #include "platform/sceneio/Settings.h"
 
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <limits>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/sceneio/DataFile.h"
+#include "platform/sceneio/JsonText.h"
 
 namespace ember {
 
@@ -48,16 +51,16 @@ bool Settings::LayersCollide(int a, int b) const {
 }
 
 std::optional<Settings> Settings::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
-        return std::nullopt;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false, true);
-    if (j.is_discarded() || !j.is_object()) {
-        error = path + ": not valid JSON";
+    std::string text;
+    if (!DataFile::Read(path, text, error)) return std::nullopt;
+    return Parse(text, path, error);
+}
+
+std::optional<Settings> Settings::Parse(std::string_view text, const std::string& path, std::string& error) {
+    nlohmann::json j;
+    if (!JsonText::Parse(text, path, j, error)) return std::nullopt;
+    if (!j.is_object()) {
+        error = path + ": the settings are one JSON object";
         return std::nullopt;
     }
     Settings s;
@@ -110,17 +113,27 @@ std::optional<Settings> Settings::Load(const std::string& path, std::string& err
             s.collisionMask[b] &= ~(1u << a);
         }
     }
-    auto number = [&](const char* key, float& out) -> bool {
+    // A number within [lo, hi]; the clocks are bounded so that no frame can run without end
+    // (a fixed step of 1e-9 s would make one frame take ten million steps).
+    auto number = [&](const char* key, float& out, double lo, double hi) -> bool {
         if (!j.contains(key)) return true;
-        if (!j[key].is_number() || j[key].get<float>() <= 0) return false;
-        out = j[key].get<float>();
+        if (!j[key].is_number()) return false;
+        double v = j[key].get<double>();
+        if (!(v >= lo && v <= hi)) return false;
+        out = static_cast<float>(v);
         return true;
     };
-    if (!number("fixedDeltaTime", s.fixedDeltaTime))
-        return fail("fixedDeltaTime", "expected a positive number");
-    if (!number("maximumDeltaTime", s.maximumDeltaTime))
-        return fail("maximumDeltaTime", "expected a positive number");
-    if (!number("cameraBlendSeconds", s.cameraBlendSeconds))
+    auto range = [](const char* what, double lo, double hi) {
+        char text[96];
+        std::snprintf(text, sizeof text, "expected %s from %g to %g", what, lo, hi);
+        return std::string(text);
+    };
+    if (!number("fixedDeltaTime", s.fixedDeltaTime, kMinFixedDeltaTime, kMaxFixedDeltaTime))
+        return fail("fixedDeltaTime", range("seconds", kMinFixedDeltaTime, kMaxFixedDeltaTime));
+    if (!number("maximumDeltaTime", s.maximumDeltaTime, kMinFixedDeltaTime, kMaxMaximumDeltaTime))
+        return fail("maximumDeltaTime", range("seconds", kMinFixedDeltaTime, kMaxMaximumDeltaTime));
+    if (!number("cameraBlendSeconds", s.cameraBlendSeconds, std::numeric_limits<float>::min(),
+                std::numeric_limits<float>::max()))
         return fail("cameraBlendSeconds", "expected a positive number");
     if (j.contains("referenceResolution")) {
         const auto& r = j["referenceResolution"];

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -12,6 +13,7 @@
 #include <system_error>
 
 #include "platform/log/Log.h"
+#include "platform/storage/SaveLock.h"
 
 namespace ember {
 
@@ -100,6 +102,22 @@ fs::path AsideName(const fs::path& path) {
     return candidate;
 }
 
+// file:/path?immutable=1, the path's bytes that a URI cannot hold %-escaped.
+std::string UnchangingUri(const std::string& path) {
+    static const char* kHex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xF];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 }  // namespace
 
 struct PersistentStore::Db {
@@ -110,6 +128,9 @@ struct PersistentStore::Db {
     sqlite3_stmt* deleteAll = nullptr;
     std::string error;          // SQLite's message for the last failed open
     bool writeFailing = false;  // a failed write has been logged and none has succeeded since
+    bool readOnly = false;      // the file could be opened for reading only
+    int batchDepth = 0;         // open Batch scopes
+    bool inBatch = false;       // the outermost batch began a transaction
 
     ~Db() { Close(); }
 
@@ -148,14 +169,22 @@ struct PersistentStore::Db {
         return rc;
     }
 
-    OpenFailure Open(const std::string& path) {
+    // `unchanging`: open a file we may only read, in a folder we may not write either, as one that
+    // nobody changes while we read it (SQLite cannot make the shared-memory file its log needs).
+    OpenFailure Open(const std::string& path, bool unchanging = false) {
         bool memory = path == kMemoryPath;
-        int rc = sqlite3_open_v2(path.c_str(), &handle,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        int rc =
+            unchanging
+                ? sqlite3_open_v2(UnchangingUri(path).c_str(), &handle,
+                                  SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr)
+                : sqlite3_open_v2(path.c_str(), &handle,
+                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) return Fail(rc, OpenFailure::Unusable);
         sqlite3_extended_result_codes(handle, 1);
-        // A second copy of the game holding the file briefly is waited for, not taken as an error.
+        // Another connection holding the file briefly (a batch) is waited for, not taken as an error.
         sqlite3_busy_timeout(handle, 2000);
+        // SQLite opens a file it may not write for reading only.
+        readOnly = !memory && sqlite3_db_readonly(handle, "main") == 1;
 
         // The first statement reads the header and every page: this is where a file that is not a
         // store shows itself, before anything is written to it.
@@ -170,17 +199,20 @@ struct PersistentStore::Db {
                 return OpenFailure::NotAStore;
             }
         }
-        rc = Pragma("PRAGMA journal_mode = WAL", nullptr);
-        if (rc != SQLITE_OK)
-            return Fail(rc, IsNotAStore(rc) ? OpenFailure::NotAStore : OpenFailure::Unusable);
-        // With the write-ahead log and NORMAL, each commit is in the log file when the call returns:
-        // a process that dies right after keeps it. Only a power cut or system crash can roll back
-        // the last few commits, and even that never leaves a broken file.
-        rc = Pragma("PRAGMA synchronous = NORMAL", nullptr);
-        if (rc != SQLITE_OK) return Fail(rc, OpenFailure::Unusable);
-        rc = sqlite3_exec(handle, kSchema, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK)
-            return Fail(rc, IsNotAStore(rc) ? OpenFailure::NotAStore : OpenFailure::Unusable);
+        // A file that can only be read is read as it is: no journal change, no table is made.
+        if (!readOnly) {
+            rc = Pragma("PRAGMA journal_mode = WAL", nullptr);
+            if (rc != SQLITE_OK)
+                return Fail(rc, IsNotAStore(rc) ? OpenFailure::NotAStore : OpenFailure::Unusable);
+            // With the write-ahead log and NORMAL, each commit is in the log file when the call
+            // returns: a process that dies right after keeps it. Only a power cut or system crash
+            // can roll back the last few commits, and even that never leaves a broken file.
+            rc = Pragma("PRAGMA synchronous = NORMAL", nullptr);
+            if (rc != SQLITE_OK) return Fail(rc, OpenFailure::Unusable);
+            rc = sqlite3_exec(handle, kSchema, nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK)
+                return Fail(rc, IsNotAStore(rc) ? OpenFailure::NotAStore : OpenFailure::Unusable);
+        }
         // A database whose "entries" table has other columns is somebody else's file.
         for (auto [sql, stmt] : {std::pair{kGetSql, &get}, std::pair{kSetSql, &set}, std::pair{kHasSql, &has},
                                  std::pair{kDeleteAllSql, &deleteAll}}) {
@@ -196,7 +228,7 @@ struct PersistentStore::Db {
 
     // Writes one entry in its own transaction (the statement runs in autocommit mode).
     void Set(std::string_view key, EntryType type, auto bindValue) {
-        if (!set) return;
+        if (!set || readOnly) return;
         StatementUse use(set);
         BindKey(set, key);
         sqlite3_bind_int(set, 2, static_cast<int>(type));
@@ -216,6 +248,21 @@ struct PersistentStore::Db {
         writeFailing = true;
     }
 
+    void BeginBatch() {
+        if (batchDepth++ > 0 || !handle || readOnly) return;
+        int rc = sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        inBatch = rc == SQLITE_OK;
+        if (!inBatch) ReportWrite(false, "begin a batch");
+    }
+
+    void EndBatch() {
+        if (--batchDepth > 0 || !inBatch) return;
+        inBatch = false;
+        int rc = sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
+        ReportWrite(rc == SQLITE_OK, "commit a batch");
+        if (rc != SQLITE_OK) sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+
     // Looks `key` up; true when it holds an entry of `type`, with the get statement on its row.
     bool Find(std::string_view key, EntryType type) {
         if (!get) return false;
@@ -225,9 +272,18 @@ struct PersistentStore::Db {
     }
 };
 
-PersistentStore::PersistentStore(std::string path) : db_(std::make_unique<Db>()), path_(std::move(path)) {
+namespace {
+std::uint64_t NextSerial() {
+    static std::uint64_t serial = 0;
+    return ++serial;
+}
+}  // namespace
+
+PersistentStore::PersistentStore(std::string path, Reporting reporting)
+    : db_(std::make_unique<Db>()), path_(std::move(path)), serial_(NextSerial()) {
     if (path_ == kMemoryPath) {
         db_->Open(kMemoryPath);
+        state_ = State::Memory;
         return;
     }
 
@@ -235,21 +291,38 @@ PersistentStore::PersistentStore(std::string path) : db_(std::make_unique<Db>())
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
     if (ec) {
-        Log::Error("Cannot create the folder of save file \"" + path_ + "\" (" + ec.message() +
-                   "); progress of this run is kept in memory only");
-        db_->Open(kMemoryPath);
+        UseMemory(State::Unusable, "its folder cannot be made: " + ec.message(), reporting);
+        return;
+    }
+
+    // The lock comes first: a file another copy of the game holds is not touched at all, not even
+    // moved aside when it looks broken.
+    lock_ = std::make_unique<SaveLock>();
+    if (lock_->Acquire(path_) == SaveLock::Result::HeldElsewhere) {
+        UseMemory(State::InUse, "another running copy of the game is using it", reporting);
         return;
     }
 
     OpenFailure failure = db_->Open(path_);
+    if (failure == OpenFailure::Unusable && access(path_.c_str(), R_OK) == 0 &&
+        access(path_.c_str(), W_OK) != 0) {
+        std::string firstError = db_->error;
+        failure = db_->Open(path_, /*unchanging=*/true);
+        if (failure != OpenFailure::None) {
+            db_->Close();
+            db_->error = firstError;
+            failure = OpenFailure::Unusable;
+        }
+    }
     if (failure == OpenFailure::None) {
-        isFile_ = true;
+        state_ = db_->readOnly ? State::ReadOnly : State::Writable;
+        if (db_->readOnly)
+            Log::Warning("Save file \"" + path_ +
+                         "\" can only be read; progress of this run will not be kept");
         return;
     }
     if (failure == OpenFailure::Unusable) {
-        Log::Error("Cannot open save file \"" + path_ + "\" (" + db_->error +
-                   "); progress of this run is kept in memory only");
-        db_->Open(kMemoryPath);
+        UseMemory(State::Unusable, db_->error, reporting);
         return;
     }
 
@@ -258,10 +331,9 @@ PersistentStore::PersistentStore(std::string path) : db_(std::make_unique<Db>())
     fs::path aside = AsideName(file);
     fs::rename(file, aside, ec);
     if (ec) {
-        Log::Error("Save file \"" + path_ + "\" is not a readable store (" + reason +
-                   ") and could not be moved aside (" + ec.message() +
-                   "); progress of this run is kept in memory only");
-        db_->Open(kMemoryPath);
+        UseMemory(State::Unusable,
+                  "not a readable store (" + reason + ") and could not be moved aside (" + ec.message() + ")",
+                  reporting);
         return;
     }
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
@@ -271,15 +343,34 @@ PersistentStore::PersistentStore(std::string path) : db_(std::make_unique<Db>())
     }
     failure = db_->Open(path_);
     if (failure != OpenFailure::None) {
-        Log::Error("Save file \"" + path_ + "\" is not a readable store (" + reason + "); moved it to \"" +
-                   aside.string() + "\" but a new store could not be created (" + db_->error +
-                   "); progress of this run is kept in memory only");
-        db_->Open(kMemoryPath);
+        UseMemory(State::Unusable,
+                  "not a readable store (" + reason + "); moved it to \"" + aside.string() +
+                      "\" but a new store could not be created (" + db_->error + ")",
+                  reporting);
         return;
     }
-    isFile_ = true;
+    state_ = State::Writable;
     Log::Error("Save file \"" + path_ + "\" is not a readable store (" + reason + "); moved it to \"" +
                aside.string() + "\" and started a new one");
+}
+
+void PersistentStore::UseMemory(State state, std::string problem, Reporting reporting) {
+    state_ = state;
+    problem_ = std::move(problem);
+    lock_.reset();
+    db_->Close();
+    db_->Open(kMemoryPath);
+    if (reporting == Reporting::Log)
+        Log::Error("Cannot open save file \"" + path_ + "\" (" + problem_ +
+                   "); progress of this run is kept in memory only");
+}
+
+PersistentStore::Batch::Batch(PersistentStore& store) : store_(store) {
+    store_.db_->BeginBatch();
+}
+
+PersistentStore::Batch::~Batch() {
+    store_.db_->EndBatch();
 }
 
 PersistentStore::~PersistentStore() = default;

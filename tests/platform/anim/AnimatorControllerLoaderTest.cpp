@@ -75,7 +75,7 @@ TEST(AnimatorControllerFiles, UnreadableAndMalformedFilesSayWhich) {
     const std::string self =
         std::string(EMBER_SOURCE_DIR) + "/tests/platform/anim/AnimatorControllerLoaderTest.cpp";
     EXPECT_EQ(AnimatorControllerLoader::LoadFile(self, error), nullptr);
-    EXPECT_EQ(error, self + ": not valid JSON");
+    EXPECT_EQ(error.rfind(self + ": malformed JSON: parse error at line 1, column 1", 0), 0u) << error;
 }
 
 TEST(AnimatorControllerFiles, DefaultsAndSharedBindings) {

@@ -9,7 +9,9 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavTestBox.h"
 #include "platform/nav/NavigationSystem.h"
+#include "platform/nav/RegisterNavTypes.h"
 #include "platform/scene/World.h"
+#include "platform/sceneio/SceneLoader.h"
 #include "platform/sceneio/Settings.h"
 
 using namespace ember;
@@ -141,8 +143,8 @@ TEST_F(NavAgents, OnlyEnabledSolidBoxesOnWalkableLayersBecomeGround) {
 
 TEST_F(NavAgents, AgentMovesAndTurnsItsObjectAndFollowsItsFields) {
     NavMeshAgent* agent = Agent({-18, 0, -4});
-    agent->speed = 1.5f;
-    agent->stoppingDistance = 1.0f;
+    agent->params.speed = 1.5f;
+    agent->params.stoppingDistance = 1.0f;
     world.RunFrames(1, kDt);
     EXPECT_EQ(agent->remainingDistance(), 0.0f);
     agent->SetDestination({-6, 0, -4});
@@ -168,6 +170,21 @@ TEST_F(NavAgents, AgentMovesAndTurnsItsObjectAndFollowsItsFields) {
     agent->SetDestination({-15, 0, 8});
     Run(4.0);
     EXPECT_NEAR(t.position().z, 7.0f, 0.3f);
+}
+
+// The agent keeps its tuning in one record; the scene names its fields flat, and a clone takes
+// the whole record along.
+TEST_F(NavAgents, SceneFieldsFillTheAgentsParamsAndClonesCopyThem) {
+    RegisterNavTypes();
+    const char* scene = R"({"objects": [{"name": "Deer", "position": [-10, 0, 0], "components": [
+        {"type": "NavMeshAgent", "speed": 2, "acceleration": 4, "angularSpeed": 90, "stoppingDistance": 0.5,
+         "radius": 0.3, "height": 1.2}]}]})";
+    std::string error;
+    ASSERT_TRUE(SceneLoader::LoadSceneText(world, scene, "test scene", error)) << error;
+    const NavAgentParams expected{2, 4, 90, 0.5f, 0.3f, 1.2f};
+    const GameObject& deer = *world.Find("Deer");
+    EXPECT_EQ(deer.GetComponent<NavMeshAgent>()->params, expected);
+    EXPECT_EQ(world.Instantiate(deer)->GetComponent<NavMeshAgent>()->params, expected);
 }
 
 TEST_F(NavAgents, DisabledAgentHoldsStillAndHasNoRoute) {

@@ -80,7 +80,7 @@ struct CharacterControllerWalk : ::testing::Test {
         GameObject* o = world.CreateObject("Ground");
         o->SetLayer(Settings::Active().LayerIndex("Ground"));
         o->transform().SetPosition(at);
-        o->AddComponent<BoxCollider>()->size = size;
+        o->AddComponent<BoxCollider>()->settings.shape.size = size;
         return o;
     }
     // The hunter as the game builds it: a capsule with its feet at the object's position, a box
@@ -90,7 +90,7 @@ struct CharacterControllerWalk : ::testing::Test {
         hunter->SetLayer(Settings::Active().LayerIndex("Player"));
         hunter->transform().SetPosition(feet);
         cc = hunter->AddComponent<CharacterController>();
-        cc->center = {0, 1, 0};
+        cc->mover.center = {0, 1, 0};
         GameObject* ahead = world.CreateObject("ForwardChecker", &hunter->transform());
         ahead->transform().localPosition = {0, -0.1f, 0.8f};
         ahead->transform().localScale = {0.2f, 0.2f, 0.2f};
@@ -155,7 +155,7 @@ TEST_F(CharacterControllerWalk, SlidesAlongAWall) {
         world.Step(kFrame);
         maxX = std::max(maxX, Feet().x);
     }
-    EXPECT_LE(maxX, 2.0f - cc->radius);
+    EXPECT_LE(maxX, 2.0f - cc->mover.radius);
     EXPECT_GT(Feet().x, 1.45f);
     EXPECT_NEAR(Feet().z, 1.5f * 2, 0.05f);  // the push along the wall is kept
 }

@@ -4,6 +4,7 @@
 
 #include "platform/nav/NavColliderReader.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsProbe.h"
@@ -43,7 +44,7 @@ struct PhysicsSync : ::testing::Test {
 TEST_F(PhysicsSync, CollidersFollowTheirObjectsParentsAndScale) {
     GameObject* cart = Object("Cart", {0, 0, 0});
     GameObject* crate = Object("Crate", {0, 0, 0}, &cart->transform());
-    crate->AddComponent<Rigidbody>()->isKinematic = true;
+    crate->AddComponent<Rigidbody>()->settings.isKinematic = true;
     crate->AddComponent<BoxCollider>();  // unit box
     GameObject* post = Object("Post", {3, 0, 0}, &cart->transform());
     post->AddComponent<BoxCollider>();
@@ -63,12 +64,12 @@ TEST_F(PhysicsSync, CollidersFollowTheirObjectsParentsAndScale) {
 // Re-parenting under a body makes a collider ride with it; taken out again it stays put.
 TEST_F(PhysicsSync, ReparentedCollidersJoinAndLeaveBodies) {
     GameObject* floor = Object("Floor", {0, -0.5f, 0});
-    floor->AddComponent<BoxCollider>()->size = {40, 1, 40};
+    floor->AddComponent<BoxCollider>()->settings.shape.size = {40, 1, 40};
     GameObject* sled = Object("Sled", {0, 0.25f, 0});
-    sled->AddComponent<BoxCollider>()->size = {1, 0.5f, 1};
+    sled->AddComponent<BoxCollider>()->settings.shape.size = {1, 0.5f, 1};
     auto* body = sled->AddComponent<Rigidbody>();
     GameObject* flag = Object("Flag", {5, 2, 0});
-    flag->AddComponent<SphereCollider>()->radius = 0.2f;
+    flag->AddComponent<SphereCollider>()->settings.shape.radius = 0.2f;
     Frame(10);
 
     flag->transform().SetParent(&sled->transform());
@@ -108,11 +109,11 @@ TEST(PhysicsDeterminism, RunsRepeat) {
         World w;
         GameObject* floor = w.CreateObject("Floor");
         floor->transform().SetPosition({0, -0.5f, 0});
-        floor->AddComponent<BoxCollider>()->size = {40, 1, 40};
+        floor->AddComponent<BoxCollider>()->settings.shape.size = {40, 1, 40};
         for (int i = 0; i < 8; ++i) {
             GameObject* o = w.CreateObject("Meat");
             o->transform().SetPosition({0.05f * i, 0.5f + 0.35f * i, 0});
-            o->AddComponent<BoxCollider>()->size = {0.3f, 0.3f, 0.3f};
+            o->AddComponent<BoxCollider>()->settings.shape.size = {0.3f, 0.3f, 0.3f};
             o->AddComponent<Rigidbody>()->AddForce({0.5f, 0, 0.2f}, ForceMode::Impulse);
         }
         w.RunFrames(200, kFrame);
@@ -145,7 +146,7 @@ TEST_F(PhysicsSync, SceneDataBuildsColliders) {
     EXPECT_TRUE(Physics::CheckSphere({3, 1, 0}, 0.1f, Physics::AllLayers, QueryTriggers::Collide));
 
     auto* cc = world.Find("Hunter")->GetComponent<CharacterController>();
-    EXPECT_FLOAT_EQ(cc->radius, 0.4f);
+    EXPECT_FLOAT_EQ(cc->mover.radius, 0.4f);
     cc->Move({2.5f, 0, 0});
     Frame();
     EXPECT_EQ(PhysicsJournal(), (std::vector<std::string>{"pad.Enter(Hunter)"}));
@@ -156,4 +157,55 @@ TEST_F(PhysicsSync, SceneDataBuildsColliders) {
     EXPECT_FALSE(NavColliderReader::Read(*world.Find("Pad")->GetComponent<BoxCollider>(), 2).has_value());
 
     EXPECT_FALSE(world.System<PhysicsWorld>().DebugLines().empty());
+}
+
+// Each component keeps its settings in one record; the scene names its fields flat, as always,
+// and a clone takes the whole record along.
+TEST_F(PhysicsSync, SceneFieldsFillEachComponentsSettingsAndClonesCopyThem) {
+    RegisterPhysicsTypes();
+    const char* scene = R"({"objects": [
+        {"name": "Crate", "components": [
+            {"type": "BoxCollider", "center": [1, 2, 3], "size": [4, 5, 6], "isTrigger": true},
+            {"type": "Rigidbody", "mass": 7, "drag": 0.5, "angularDrag": 0.25, "useGravity": false,
+             "isKinematic": true}]},
+        {"name": "Ball", "components": [{"type": "SphereCollider", "center": [0, 1, 0], "radius": 1.5}]},
+        {"name": "Post", "components": [
+            {"type": "CapsuleCollider", "center": [0, 0, 1], "radius": 0.2, "height": 3, "direction": 2}]},
+        {"name": "Hunter", "components": [
+            {"type": "CharacterController", "center": [0, 0.9, 0], "radius": 0.35, "height": 1.8,
+             "stepOffset": 0.2, "slopeLimit": 30, "skinWidth": 0.02}]}
+    ]})";
+    std::string error;
+    ASSERT_TRUE(SceneLoader::LoadSceneText(world, scene, "test scene", error)) << error;
+
+    const auto* box = world.Find("Crate")->GetComponent<BoxCollider>();
+    EXPECT_EQ(box->LocalShape(), ColliderShape::Box({4, 5, 6}, {1, 2, 3}));
+    EXPECT_TRUE(box->settings.isTrigger);
+    EXPECT_EQ(world.Find("Ball")->GetComponent<SphereCollider>()->LocalShape(),
+              ColliderShape::Sphere(1.5f, {0, 1, 0}));
+    EXPECT_EQ(world.Find("Post")->GetComponent<CapsuleCollider>()->LocalShape(),
+              ColliderShape::Capsule(0.2f, 3, 2, {0, 0, 1}));
+    const RigidbodySettings body{7, 0.5f, 0.25f, false, true};
+    EXPECT_EQ(world.Find("Crate")->GetComponent<Rigidbody>()->settings, body);
+    MoverDesc mover;
+    mover.center = {0, 0.9f, 0};
+    mover.radius = 0.35f;
+    mover.height = 1.8f;
+    mover.stepOffset = 0.2f;
+    mover.slopeLimit = 30;
+    mover.skinWidth = 0.02f;
+    const auto* cc = world.Find("Hunter")->GetComponent<CharacterController>();
+    EXPECT_EQ(cc->mover, mover);
+    EXPECT_EQ(cc->LocalShape(), ColliderShape::Capsule(0.35f, 1.8f, 1, {0, 0.9f, 0}));
+
+    for (const char* name : {"Crate", "Ball", "Post", "Hunter"}) {
+        SCOPED_TRACE(name);
+        const GameObject& original = *world.Find(name);
+        const GameObject& copy = *world.Instantiate(original);
+        EXPECT_EQ(copy.GetComponent<Collider>()->settings, original.GetComponent<Collider>()->settings);
+        EXPECT_EQ(copy.GetComponent<Collider>()->LocalShape(),
+                  original.GetComponent<Collider>()->LocalShape());
+    }
+    EXPECT_EQ(world.Instantiate(*world.Find("Crate"))->GetComponent<Rigidbody>()->settings, body);
+    EXPECT_EQ(world.Instantiate(*world.Find("Hunter"))->GetComponent<CharacterController>()->mover, mover);
 }

@@ -38,8 +38,8 @@ struct PhysicsTriggerCalls : ::testing::Test {
         zone = world.CreateObject("Zone");
         zone->SetLayer(Layer("Player"));
         auto* box = zone->AddComponent<BoxCollider>();
-        box->size = {2, 2, 2};
-        box->isTrigger = true;
+        box->settings.shape.size = {2, 2, 2};
+        box->settings.isTrigger = true;
         zoneProbe = Probe(zone, "zone");
         Probe(zone, "zone2")->SetEnabled(false);
     }
@@ -56,7 +56,7 @@ struct PhysicsTriggerCalls : ::testing::Test {
         GameObject* o = world.CreateObject("Deer");
         o->SetLayer(Layer("Animal"));
         o->transform().SetPosition(at);
-        o->AddComponent<Rigidbody>()->isKinematic = true;
+        o->AddComponent<Rigidbody>()->settings.isKinematic = true;
         o->AddComponent<BoxCollider>();
         Probe(o, "deer");
         return o;
@@ -66,7 +66,7 @@ struct PhysicsTriggerCalls : ::testing::Test {
         o->SetLayer(Layer("Player"));
         o->transform().SetPosition(feet);
         auto* cc = o->AddComponent<CharacterController>();
-        cc->center = {0, 1, 0};
+        cc->mover.center = {0, 1, 0};
         Probe(o, "hunter");
         return cc;
     }
@@ -248,15 +248,15 @@ TEST_F(PhysicsTriggerCalls, CollidersBelowAMoverMoveWithIt) {
     GameObject* pad = world.CreateObject("Pad");
     pad->transform().SetPosition({10, 5, 0});
     auto* padBox = pad->AddComponent<BoxCollider>();
-    padBox->isTrigger = true;
+    padBox->settings.isTrigger = true;
     Probe(pad, "pad");
 
     CharacterController* hunter = Hunter({0, 5, 0});
     GameObject* range = world.CreateObject("Range", &hunter->transform());
     range->transform().localPosition = {0, 0, 0};
     auto* sphere = range->AddComponent<SphereCollider>();
-    sphere->radius = 1.5f;
-    sphere->isTrigger = true;
+    sphere->settings.shape.radius = 1.5f;
+    sphere->settings.isTrigger = true;
     Probe(range, "range");
     Frame();
     EXPECT_EQ(Journal(), "|");

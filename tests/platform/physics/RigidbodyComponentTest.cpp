@@ -32,7 +32,7 @@ struct RigidbodyComponents : ::testing::Test {
         GameObject* floor = world.CreateObject("Floor");
         floor->SetLayer(Layer("Ground"));
         floor->transform().SetPosition({0, -0.5f, 0});
-        floor->AddComponent<BoxCollider>()->size = {40, 1, 40};  // top at y = 0
+        floor->AddComponent<BoxCollider>()->settings.shape.size = {40, 1, 40};  // top at y = 0
     }
     void TearDown() override { Settings::SetActive(saved); }
 
@@ -47,13 +47,13 @@ struct RigidbodyComponents : ::testing::Test {
         meat->SetLayer(Layer("Resource"));
         meat->transform().SetPosition(at);
         auto* pickUp = meat->AddComponent<SphereCollider>();
-        pickUp->radius = 0.4f;
+        pickUp->settings.shape.radius = 0.4f;
         pickUp->SetEnabled(false);
         GameObject* piece = world.CreateObject("Piece", &meat->transform());
         piece->SetLayer(Layer("Resource"));
         piece->transform().localPosition = {0, 0, 0};
         meat->AddComponent<Rigidbody>()->AddForce({0, 0.1f, 1}, ForceMode::Force);
-        piece->AddComponent<BoxCollider>()->size = {0.3f, 0.3f, 0.3f};
+        piece->AddComponent<BoxCollider>()->settings.shape.size = {0.3f, 0.3f, 0.3f};
         return meat;
     }
 };
@@ -63,7 +63,7 @@ struct RigidbodyComponents : ::testing::Test {
 TEST_F(RigidbodyComponents, AnImpulseSendsABodyAlongUntilItRestsOnTheFloor) {
     GameObject* box = world.CreateObject("Crate");
     box->transform().SetPosition({0, 0.15f, 0});
-    box->AddComponent<BoxCollider>()->size = {0.3f, 0.3f, 0.3f};
+    box->AddComponent<BoxCollider>()->settings.shape.size = {0.3f, 0.3f, 0.3f};
     auto* body = box->AddComponent<Rigidbody>();
     Run(0.5);
     body->AddForce({3, 0, 0}, ForceMode::Impulse);
@@ -109,13 +109,13 @@ TEST_F(RigidbodyComponents, MeatIsDroppedTouchedAndPickedUp) {
     EXPECT_GT(piece->transform().position().z, 0.0f);  // the one-step push went forward
     auto* pickUp = meat->GetComponent<SphereCollider>();
     pickUp->SetEnabled(true);
-    pickUp->isTrigger = true;
+    pickUp->settings.isTrigger = true;
 
     GameObject* hunter = world.CreateObject("Hunter");
     hunter->SetLayer(Layer("Player"));
     hunter->transform().SetPosition({-3, 0.01f, 0});
     auto* cc = hunter->AddComponent<CharacterController>();
-    cc->center = {0, 1, 0};
+    cc->mover.center = {0, 1, 0};
     auto* probe = hunter->AddComponent<PhysicsProbe>();
     probe->label = "hunter";
     probe->onCall = [this, meat](const char* phase, Collider& other) {
@@ -142,11 +142,11 @@ TEST_F(RigidbodyComponents, AKinematicBodyMadeDynamicTakesAnImpulseAtOnce) {
     deer->transform().SetPosition({0, 0.5f, 0});
     deer->AddComponent<BoxCollider>();
     auto* body = deer->AddComponent<Rigidbody>();
-    body->isKinematic = true;
+    body->settings.isKinematic = true;
     Run(0.5);
     body->AddForce({0, 0, 5}, ForceMode::Impulse);  // ignored while kinematic
     EXPECT_EQ(body->velocity(), Vec3(0));
-    body->isKinematic = false;
+    body->settings.isKinematic = false;
     body->AddForce({0, 2, 4}, ForceMode::Impulse);
     EXPECT_NEAR(body->velocity().z, 4, 1e-4);
     Run(3);

@@ -166,6 +166,20 @@ TEST_F(SceneLoaderTest, BadScenesGiveOneLineNamingWhereAndCreateNothing) {
          "Caller.tint: colour channels are integers 0 to 255"},
         {"duplicate id", R"({"objects": [{"name": "A", "id": "x"}, {"name": "B", "id": "x"}]})",
          "scene.json: B: duplicate id \"x\""},
+        {"number too large for a double",
+         R"({"objects": [{"name": "A", "components": [{"type": "Caller", "delay": 1e400}]}]})",
+         "scene.json: line 1, column 71: number 1e400 is too large (objects[0].components[0].delay)"},
+        {"number too large for a double in a list",
+         R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "Caller", "weights": [1, 2, -2e308]}]}]})",
+         "scene.json: line 1, column 95: number -2e308 is too large (objects[1].components[0].weights[2])"},
+        {"number too large for a double in a prefab", R"({"objects": [{"prefab": "huge_number"}]})",
+         "prefab \"huge_number\": " EMBER_SOURCE_DIR "/tests/fixtures/prefabs/huge_number.json: line 3, "
+         "column 18: number -1e400 is too large (position[1])"},
+        {"prefab naming itself in a template field",
+         R"({"objects": [{"name": "A", "components": [{"type": "Caller", "spawn": {"prefab": "self_spawner"}}]}]})",
+         "self_spawner.json: Spawner: Caller.spawn: prefab \"self_spawner\" refers to itself"},
+        {"prefabs naming each other in template fields", R"({"objects": [{"prefab": "ping"}]})",
+         "prefabs refer to each other in a cycle: \"pong\" -> \"ping\" -> \"pong\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

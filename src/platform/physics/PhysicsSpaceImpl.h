@@ -1,0 +1,196 @@
+#pragma once
+// The state shared by the physics space's parts (colliders, bodies, movers, triggers, queries):
+// the two Bullet worlds, the records behind the handles, and the trigger tracker. Only the
+// physics space's own files include this.
+//
+// Two Bullet worlds share the work. The dynamics world holds what the solver needs: solid
+// static colliders, one rigid body per dynamic or kinematic body (a compound of its solid
+// colliders) and the movers' capsules as kinematic obstacles. The collider space holds every
+// enabled collider on its own, exactly as placed; queries, mover sweeps and trigger pairs run
+// there, so the solver never sees a trigger and a query never has to look inside a compound.
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/CharacterMover.h"
+#include "platform/physics/PhysicsSpace.h"
+#include "platform/physics/ScaledShape.h"
+#include "platform/physics/SolverPairFilter.h"
+#include "platform/physics/TargetMotionState.h"
+#include "platform/physics/TriggerTracker.h"
+
+namespace ember {
+
+struct PhysicsSpace::Impl {
+    static constexpr std::uint32_t kNone = 0xffffffffu;
+
+    struct ColliderRec {
+        std::uint32_t generation = 1;
+        bool alive = false;
+        bool dying = false;
+        std::uint64_t serial = 0;
+        ColliderShape shape;
+        ColliderPose pose;
+        ScaledShape world;
+        ScaledShape built;  // dimensions the Bullet shapes were made for
+        bool trigger = false;
+        bool enabled = true;
+        int layer = 0;
+        std::uint32_t body = kNone;
+        Vec3 relPosition{0};  // pose relative to the body's object, while attached
+        Quat relRotation{1, 0, 0, 0};
+        bool moverCapsule = false;
+        std::uint64_t userData = 0;
+        std::unique_ptr<btConvexShape> spaceShape, solverShape;
+        std::unique_ptr<btCollisionObject> spaceObject, solverObject;
+        bool inSpace = false, inSolver = false;
+        btVector3 lo{0, 0, 0}, hi{0, 0, 0};  // tight bounds in the collider space
+    };
+    struct BodyRec {
+        std::uint32_t generation = 1;
+        bool alive = false;
+        BodyType type = BodyType::Dynamic;
+        float mass = 1, drag = 0, angularDrag = 0.05f, friction = 0.6f, restitution = 0;
+        bool useGravity = true;
+        Vec3 position{0};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 centerOfMass{0};  // in the object's frame
+        std::vector<std::uint32_t> colliders;
+        std::unique_ptr<btCompoundShape> compound;
+        std::unique_ptr<TargetMotionState> motion;
+        std::unique_ptr<btRigidBody> rigid;
+        bool inSolver = false;
+    };
+    struct MoverRec {
+        std::uint32_t generation = 1;
+        bool alive = false;
+        std::uint32_t body = kNone;
+        std::uint32_t collider = kNone;
+        Vec3 center{0, 1, 0};
+        float radius = 0.5f, height = 2;
+        CharacterMover::Settings settings;
+        CollisionFlags flags = CollisionNone;
+    };
+
+    class MoverWorld;
+
+    // Collider-space pairs worth tracking: only those that can make trigger calls.
+    struct TriggerFilter : btOverlapFilterCallback {
+        Impl* impl = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+    };
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher solverDispatcher{&config};
+    btDbvtBroadphase solverBroadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics{&solverDispatcher, &solverBroadphase, &solver, &config};
+    btCollisionDispatcher spaceDispatcher{&config};
+    btDbvtBroadphase spaceBroadphase;
+    btCollisionWorld space{&spaceDispatcher, &spaceBroadphase, &config};
+    SolverPairFilter solverFilter;
+    TriggerFilter triggerFilter;
+
+    std::vector<std::unique_ptr<ColliderRec>> colliders;
+    std::vector<std::uint32_t> freeColliders;
+    std::vector<std::unique_ptr<BodyRec>> bodies;
+    std::vector<std::uint32_t> freeBodies;
+    std::vector<std::unique_ptr<MoverRec>> movers;
+    std::vector<std::uint32_t> freeMovers;
+    std::uint64_t nextSerial = 1;
+    std::size_t liveColliders = 0;
+
+    PhysicsLayers layers;
+    TriggerTracker tracker;
+    TriggerListener listener;
+    bool stepping = false;
+
+    Impl();
+    ~Impl();
+
+    // ---- lookup
+
+    ColliderRec* Find(ColliderId id) const {
+        if (!id.IsValid() || id.index >= colliders.size()) return nullptr;
+        ColliderRec* c = colliders[id.index].get();
+        return c->alive && c->generation == id.generation ? c : nullptr;
+    }
+    // Changes are refused for a collider whose destruction is under way.
+    ColliderRec* FindLive(ColliderId id) const {
+        ColliderRec* c = Find(id);
+        return c && !c->dying ? c : nullptr;
+    }
+    BodyRec* Find(BodyId id) const {
+        if (!id.IsValid() || id.index >= bodies.size()) return nullptr;
+        BodyRec* b = bodies[id.index].get();
+        return b->alive && b->generation == id.generation ? b : nullptr;
+    }
+    MoverRec* Find(MoverId id) const {
+        if (!id.IsValid() || id.index >= movers.size()) return nullptr;
+        MoverRec* m = movers[id.index].get();
+        return m->alive && m->generation == id.generation ? m : nullptr;
+    }
+    ColliderId IdOf(std::uint32_t slot) const { return {slot, colliders[slot]->generation}; }
+    BodyId BodyIdOf(std::uint32_t slot) const { return {slot, bodies[slot]->generation}; }
+    bool IsRigid(std::uint32_t body) const { return body != kNone && bodies[body]->type != BodyType::Mover; }
+
+    // ---- trigger rules
+
+    bool TriggerEligible(const ColliderRec& a, const ColliderRec& b) const {
+        if (!a.alive || !b.alive || a.dying || b.dying || !a.enabled || !b.enabled) return false;
+        if (!a.trigger && !b.trigger) return false;
+        if (a.body == kNone && b.body == kNone) return false;
+        if (a.body != kNone && a.body == b.body) return false;
+        return layers.Collides(a.layer, b.layer);
+    }
+    void Deliver(const std::vector<TriggerTracker::Call>& calls);
+    // Ends, with their exits, the pairs of `slot` that may no longer make trigger calls.
+    void EndIneligiblePairs(std::uint32_t slot);
+    void EndIneligiblePairs(const std::vector<std::uint32_t>& slots);
+    void CollectTouching(std::vector<TriggerTracker::Overlap>& touching);
+    void UpdateTriggers();
+
+    // ---- colliders
+
+    void SetRelative(ColliderRec& c, const BodyRec& b);
+    bool StandaloneSolid(const ColliderRec& c) const {
+        return c.enabled && !c.trigger && !c.dying && !IsRigid(c.body);
+    }
+    // Recomputes where the collider is and brings its Bullet objects along. Returns true when
+    // its dimensions changed (its body's compound then needs rebuilding).
+    bool Place(ColliderRec& c);
+    void AddStandalone(ColliderRec& c);
+    // Puts the collider into the worlds its state calls for.
+    void Reinsert(ColliderRec& c);
+    std::uint32_t AllocCollider();
+    ColliderId CreateCollider(const ColliderDesc& d, bool moverCapsule);
+    void DestroyCollider(ColliderId id);
+    int CheckedLayer(int layer) const;
+    // Applies a change of trigger flag, enabled flag or layer.
+    void ChangeMembership(std::uint32_t slot);
+    // The body's object moved (by its owner or by the solver): bring its colliders along.
+    void CarryColliders(BodyRec& b);
+
+    // ---- bodies
+
+    btTransform BodyFrame(const BodyRec& b) const {
+        return Frame(b.position, b.rotation) * btTransform(btQuaternion::getIdentity(), ToBt(b.centerOfMass));
+    }
+    void RebuildBody(std::uint32_t slot);
+    std::uint32_t CreateBody(const BodyDesc& d);
+    void DestroyBody(std::uint32_t slot);
+    void SetBodyPose(BodyRec& b, Vec3 position, Quat rotation);
+    void Simulate(float dt);
+
+    // ---- queries
+
+    std::vector<std::uint32_t> Overlapping(const ScaledShape& placed, std::uint32_t mask,
+                                           QueryTriggers triggers, bool firstOnly);
+    std::vector<ColliderId> ToIds(const std::vector<std::uint32_t>& slots) const;
+};
+
+}  // namespace ember

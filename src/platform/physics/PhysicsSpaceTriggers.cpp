@@ -1,0 +1,84 @@
+#include "platform/physics/PhysicsSpaceImpl.h"
+
+#include "platform/log/Log.h"
+#include "platform/physics/BulletShapes.h"
+
+// Trigger pairs: which collider pairs may make trigger calls, finding those that touch after a
+// step, and handing the tracker's calls to the listener.
+
+namespace ember {
+
+bool PhysicsSpace::Impl::TriggerFilter::needBroadphaseCollision(btBroadphaseProxy* p0,
+                                                                btBroadphaseProxy* p1) const {
+    auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
+    return impl->TriggerEligible(*impl->colliders[o0->getUserIndex()], *impl->colliders[o1->getUserIndex()]);
+}
+
+void PhysicsSpace::Impl::Deliver(const std::vector<TriggerTracker::Call>& calls) {
+    if (calls.empty()) return;
+    TriggerListener sink = listener;
+    for (const auto& call : calls)
+        if (tracker.Claim(call) && sink) sink(call.event);
+}
+
+void PhysicsSpace::Impl::EndIneligiblePairs(std::uint32_t slot) {
+    ColliderId id = IdOf(slot);
+    Deliver(tracker.EndPairsIf([&](ColliderId a, ColliderId b) {
+        if (a != id && b != id) return false;
+        ColliderRec* ra = Find(a);
+        ColliderRec* rb = Find(b);
+        return !ra || !rb || !TriggerEligible(*ra, *rb);
+    }));
+}
+
+void PhysicsSpace::Impl::EndIneligiblePairs(const std::vector<std::uint32_t>& slots) {
+    for (std::uint32_t s : slots)
+        if (colliders[s]->alive) EndIneligiblePairs(s);
+}
+
+void PhysicsSpace::Impl::CollectTouching(std::vector<TriggerTracker::Overlap>& touching) {
+    space.computeOverlappingPairs();
+    btBroadphasePairArray& pairs = spaceBroadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        auto* o0 = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+        std::uint32_t s0 = std::uint32_t(o0->getUserIndex()), s1 = std::uint32_t(o1->getUserIndex());
+        const ColliderRec& a = *colliders[s0];
+        const ColliderRec& b = *colliders[s1];
+        if (!TriggerEligible(a, b)) continue;
+        if (!TestAabbAgainstAabb2(a.lo, a.hi, b.lo, b.hi)) continue;
+        if (!BulletShapes::PlacedTouch(a.world, a.spaceShape.get(), o0->getWorldTransform(), b.world,
+                                       b.spaceShape.get(), o1->getWorldTransform()))
+            continue;
+        if (a.serial < b.serial)
+            touching.push_back({a.serial, b.serial, IdOf(s0), IdOf(s1)});
+        else
+            touching.push_back({b.serial, a.serial, IdOf(s1), IdOf(s0)});
+    }
+}
+
+void PhysicsSpace::Impl::UpdateTriggers() {
+    std::vector<TriggerTracker::Overlap> touching;
+    CollectTouching(touching);
+    Deliver(tracker.Update(std::move(touching)));
+}
+
+// ---- public surface
+
+void PhysicsSpace::UpdateTriggers() {
+    Impl& m = *impl_;
+    if (m.stepping) {
+        Log::Error("Physics step requested from inside a trigger call; ignored");
+        return;
+    }
+    m.stepping = true;
+    m.UpdateTriggers();
+    m.stepping = false;
+}
+
+std::size_t PhysicsSpace::TriggerPairCount() const {
+    return impl_->tracker.PairCount();
+}
+
+}  // namespace ember
