@@ -64,7 +64,7 @@ void SetShooting(PlayerController& player, bool shooting) {
 void Animal::Start() {
     wandering = Ref<AnimalWandering>(gameObject().GetComponent<AnimalWandering>());
     maxHealth = health;
-    if (auto* agent = gameObject().GetComponent<ember::NavMeshAgent>()) defSpeed = agent->speed;
+    if (auto* agent = gameObject().GetComponent<ember::NavMeshAgent>()) defSpeed = agent->params.speed;
 }
 
 // ---- the hunter's range
@@ -212,7 +212,7 @@ void Animal::PushAnimal() {
     canPush = true;
     auto* body = gameObject().GetComponent<ember::Rigidbody>();
     if (!body) return;
-    body->isKinematic = false;
+    body->settings.isKinematic = false;
     const ember::Transform* flight =
         shot->transform().childCount() > 0 ? shot->transform().GetChild(0) : &shot->transform();
     const GameManager* manager = GameManager::instance;

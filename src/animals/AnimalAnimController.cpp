@@ -65,7 +65,7 @@ ember::Routine AnimalAnimController::ColliderDelay(Ref<GameObject> piece) {
     if (GameObject* p = piece.Get())
         if (auto* volume = p->GetComponent<ember::SphereCollider>()) {
             volume->SetEnabled(true);
-            volume->isTrigger = true;
+            volume->settings.isTrigger = true;
         }
 }
 

@@ -29,8 +29,9 @@ void AnimalWandering::Update() {
         if (ember::Animator* anim = walkAnimator.Get()) anim->SetTrigger("Walk");
         if (!nav) return;
         nav->SetEnabled(true);
-        nav->speed = speed;
-        if (nav->remainingDistance() <= nav->stoppingDistance) nav->SetDestination(RandomNavMeshLocation());
+        nav->params.speed = speed;
+        if (nav->remainingDistance() <= nav->params.stoppingDistance)
+            nav->SetDestination(RandomNavMeshLocation());
     } else if (nav && nav->enabled()) {
         nav->SetEnabled(false);
     }

@@ -44,7 +44,7 @@ void CPIPlayerController::OnTriggerEnter(ember::Collider& other) {
         }
     }
     followPlayer = true;
-    if (ember::NavMeshAgent* agent = Agent()) agent->speed = kChaseSpeed;
+    if (ember::NavMeshAgent* agent = Agent()) agent->params.speed = kChaseSpeed;
 }
 
 void CPIPlayerController::Update() {
@@ -116,7 +116,7 @@ ember::Routine CPIPlayerController::CatchLoop() {
         Catch();
         co_await ember::Wait(0.5);
         if (ember::NavMeshAgent* agent = Agent()) {
-            agent->speed = kReleasedSpeed;
+            agent->params.speed = kReleasedSpeed;
             agent->SetStopped(false);
         }
         co_await ember::Wait(1.5);

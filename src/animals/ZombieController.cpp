@@ -20,7 +20,7 @@ void ZombieController::Start() {
 void ZombieController::Update() {
     const PlayerController* player = PlayerController::instance;
     ember::NavMeshAgent* nav = agent.Get();
-    if (nav) nav->speed = speed;
+    if (nav) nav->params.speed = speed;
     if (!player) return;
     const ember::Vec3 hunter = player->transform().position();
     ember::TweenService& tweens = gameObject().world().tweens();

@@ -1,11 +1,7 @@
 #include "tutorial/TutorialController.h"
 
-#include <algorithm>
-#include <string>
-
 #include "analytics/ZarpoEventsManager.h"
 #include "core/SaveSystemManager.h"
-#include "platform/log/Log.h"
 #include "platform/scene/World.h"
 #include "player/Indicator.h"
 #include "player/PlayerController.h"
@@ -29,15 +25,8 @@ void TutorialController::Reflect(ember::Reflector<TutorialController>& r) {
 // Enabled before any first-frame handler of the scene, so the game controller and the
 // stations read the restored number in their starts.
 void TutorialController::OnEnable() {
-    const int stored = SaveSystemManager::LoadField(kStepKey, activeTutorialIndex);
-    activeTutorialIndex = std::clamp(stored, 0, kFinished);
-    // A number no step ever leaves behind would hold the tutorial (and every reader of it) at a
-    // step no marker matches; resume at the nearest real one instead. The store keeps what it
-    // holds until the next step is done.
-    if (activeTutorialIndex != stored)
-        ember::Log::Error("TutorialController: the stored \"" + std::string(kStepKey) + "\" is " +
-                          std::to_string(stored) + ", outside 0.." + std::to_string(kFinished) +
-                          "; the tutorial resumes at " + std::to_string(activeTutorialIndex));
+    // The store bounds the number to 0..11 and hands back the scene value for anything else.
+    activeTutorialIndex = SaveSystemManager::LoadField(kStepKey, activeTutorialIndex);
 }
 
 void TutorialController::Start() {

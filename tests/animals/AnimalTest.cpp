@@ -86,7 +86,7 @@ TEST_F(HuntFixture, DyingPushesOnceAndAHitOnTheDeadRepeatsTheRestOfTheDeath) {
     Kill(hog);
     ASSERT_TRUE(hog.IsDead());
     auto* body = hog.gameObject().GetComponent<ember::Rigidbody>();
-    EXPECT_FALSE(body->isKinematic);
+    EXPECT_FALSE(body->settings.isKinematic);
     const Vec3 pushed = body->velocity();
     EXPECT_GT(pushed.y, 0.1f) << "lifted";
     EXPECT_EQ(hog.gameObject().layer(), ember::Settings::Active().LayerIndex("DeadAnimal"));
@@ -218,7 +218,7 @@ TEST_F(HuntFixture, DeathDropsTheMeatWhichCanBePickedUpHalfASecondLater) {
             }
             if (age > 0.5 + 1.0 / 60) {
                 EXPECT_TRUE(volume->enabled());
-                EXPECT_TRUE(volume->isTrigger);
+                EXPECT_TRUE(volume->settings.isTrigger);
             }
         }
     }

@@ -98,8 +98,8 @@ TEST_F(HuntFixture, AWanderingAnimalWalksAndIsHeldWhileItMayNot) {
     wandering.SetEnabled(true);
     Frames(2);
     EXPECT_TRUE(agent->enabled());
-    EXPECT_FLOAT_EQ(agent->speed, wandering.speed);
-    EXPECT_TRUE(agent->hasPath() || agent->remainingDistance() <= agent->stoppingDistance);
+    EXPECT_FLOAT_EQ(agent->params.speed, wandering.speed);
+    EXPECT_TRUE(agent->hasPath() || agent->remainingDistance() <= agent->params.stoppingDistance);
     wandering.canWalk = false;
     Frames(1);
     EXPECT_FALSE(agent->enabled());

@@ -58,7 +58,7 @@ TEST_F(PromoScene, TheGiantChasesCatchesThrowsAndReleasesTheHunter) {
     Hold(0, 1);
     Until([&] { return script->followPlayer; }, 5);
     Release();
-    EXPECT_FLOAT_EQ(Agent().speed, CPIPlayerController::kChaseSpeed);
+    EXPECT_FLOAT_EQ(Agent().params.speed, CPIPlayerController::kChaseSpeed);
     EXPECT_TRUE(script->animal->animator->IsInState("Run") || script->animal->animator->IsInTransition());
 
     // It runs the hunter down: the catch.

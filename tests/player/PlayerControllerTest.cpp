@@ -20,7 +20,7 @@ ember::Collider& Volume(ember::World& world, const std::string& tag) {
     GameObject* o = world.CreateObject(tag + "Volume");
     o->tag = tag;
     auto* box = o->AddComponent<ember::BoxCollider>();
-    box->isTrigger = true;
+    box->settings.isTrigger = true;
     o->transform().SetPosition(Vec3(40, 0, 40));
     return *box;
 }

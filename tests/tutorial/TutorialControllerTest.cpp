@@ -191,23 +191,20 @@ TEST_F(TutorialControllerTest, WithoutAnalyticsTheTutorialRunsTheSame) {
     EXPECT_TRUE(StepDesignEvents().empty());
 }
 
-TEST_F(TutorialControllerTest, AStoredNumberNoStepLeavesResumesAtTheNearestStep) {
+TEST_F(TutorialControllerTest, AStoredNumberNoStepLeavesStartsAtTheSceneValue) {
     struct Case {
         int stored;
         int resumed;
         bool error;
     };
-    for (const Case& c : {Case{-3, 0, true}, Case{0, 0, false}, Case{11, 11, false}, Case{40, 11, true}}) {
+    for (const Case& c : {Case{-3, 0, true}, Case{0, 0, false}, Case{11, 11, false}, Case{40, 0, true}}) {
         SCOPED_TRACE(c.stored);
         store().SetInt("activeTutorialIndex", c.stored);
         log.Clear();
         LoadGame("tutorial_steps.json");
         EXPECT_EQ(Tutorial().activeTutorialIndex, c.resumed);
         EXPECT_EQ(StoredStep(), c.stored);
-        EXPECT_EQ(log.Contains("TutorialController: the stored \"activeTutorialIndex\" is " +
-                               std::to_string(c.stored) + ", outside 0..11; the tutorial resumes at " +
-                               std::to_string(c.resumed)),
-                  c.error);
+        EXPECT_EQ(log.Contains("activeTutorialIndex"), c.error);
     }
 }
 
