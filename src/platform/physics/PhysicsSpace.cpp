@@ -1,7 +1,7 @@
 #include "platform/physics/PhysicsSpace.h"
 
 #include "platform/log/Log.h"
-#include "platform/physics/PhysicsSpaceImpl.h"
+#include "platform/physics/bullet/PhysicsSpaceImpl.h"
 
 // The physics space's setup and world-wide settings, and the fixed step. Its other jobs live in
 // PhysicsSpaceColliders, PhysicsSpaceBodies, PhysicsSpaceMovers, PhysicsSpaceTriggers and

@@ -1,12 +1,12 @@
-#include "platform/physics/PhysicsSpaceImpl.h"
+#include "platform/physics/bullet/PhysicsSpaceImpl.h"
 
 #include <algorithm>
 #include <limits>
 
 #include "platform/log/Log.h"
-#include "platform/physics/BulletMath.h"
-#include "platform/physics/BulletShapes.h"
 #include "platform/physics/NearlySame.h"
+#include "platform/physics/bullet/BulletMath.h"
+#include "platform/physics/bullet/BulletShapes.h"
 
 // Rigid bodies: one Bullet rigid body per dynamic or kinematic body, a compound of its solid
 // colliders, rebuilt whenever what it is made of changes; and the solver step that moves them.

@@ -1,12 +1,12 @@
-#include "platform/physics/PhysicsSpaceImpl.h"
+#include "platform/physics/bullet/PhysicsSpaceImpl.h"
 
 #include <algorithm>
 #include <string>
 
 #include "platform/log/Log.h"
-#include "platform/physics/BulletMath.h"
-#include "platform/physics/BulletShapes.h"
 #include "platform/physics/NearlySame.h"
+#include "platform/physics/bullet/BulletMath.h"
+#include "platform/physics/bullet/BulletShapes.h"
 
 // Colliders: their records, where they stand (alone or carried by a body) and which of the two
 // Bullet worlds they belong in.

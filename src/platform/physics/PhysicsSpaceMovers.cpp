@@ -1,9 +1,9 @@
-#include "platform/physics/PhysicsSpaceImpl.h"
+#include "platform/physics/bullet/PhysicsSpaceImpl.h"
 
 #include <algorithm>
 
 #include "platform/physics/CharacterMover.h"
-#include "platform/physics/MoverWorld.h"
+#include "platform/physics/bullet/MoverWorld.h"
 
 // Character movers: a mover body carrying its capsule collider, moved by CharacterMover through
 // the collider space.

@@ -1,12 +1,12 @@
-#include "platform/physics/PhysicsSpaceImpl.h"
+#include "platform/physics/bullet/PhysicsSpaceImpl.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/BroadphaseCandidates.h"
-#include "platform/physics/BulletMath.h"
-#include "platform/physics/BulletShapes.h"
 #include "platform/physics/ShapeOverlap.h"
+#include "platform/physics/bullet/BroadphaseCandidates.h"
+#include "platform/physics/bullet/BulletMath.h"
+#include "platform/physics/bullet/BulletShapes.h"
 
 // Queries: overlap tests and rays against the collider space, closed forms first.
 

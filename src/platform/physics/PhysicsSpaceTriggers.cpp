@@ -1,7 +1,7 @@
-#include "platform/physics/PhysicsSpaceImpl.h"
+#include "platform/physics/bullet/PhysicsSpaceImpl.h"
 
 #include "platform/log/Log.h"
-#include "platform/physics/BulletShapes.h"
+#include "platform/physics/bullet/BulletShapes.h"
 
 // Trigger pairs: which collider pairs may make trigger calls, finding those that touch after a
 // step, and handing the tracker's calls to the listener.

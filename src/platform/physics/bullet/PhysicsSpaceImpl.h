@@ -15,13 +15,13 @@
 #include <memory>
 #include <vector>
 
-#include "platform/physics/BulletMath.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/PhysicsSpace.h"
 #include "platform/physics/ScaledShape.h"
-#include "platform/physics/SolverPairFilter.h"
-#include "platform/physics/TargetMotionState.h"
 #include "platform/physics/TriggerTracker.h"
+#include "platform/physics/bullet/BulletMath.h"
+#include "platform/physics/bullet/SolverPairFilter.h"
+#include "platform/physics/bullet/TargetMotionState.h"
 
 namespace ember {
 

@@ -1,9 +1,9 @@
-#include "platform/physics/MoverWorld.h"
+#include "platform/physics/bullet/MoverWorld.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
-#include "platform/physics/BroadphaseCandidates.h"
-#include "platform/physics/BulletMath.h"
+#include "platform/physics/bullet/BroadphaseCandidates.h"
+#include "platform/physics/bullet/BulletMath.h"
 
 namespace ember {
 

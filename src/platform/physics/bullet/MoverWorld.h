@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "platform/physics/MoverCollision.h"
-#include "platform/physics/PhysicsSpaceImpl.h"
+#include "platform/physics/bullet/PhysicsSpaceImpl.h"
 
 namespace ember {
 

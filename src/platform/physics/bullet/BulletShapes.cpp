@@ -1,12 +1,12 @@
-#include "platform/physics/BulletShapes.h"
+#include "platform/physics/bullet/BulletShapes.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/BulletMath.h"
 #include "platform/physics/ShapeOverlap.h"
+#include "platform/physics/bullet/BulletMath.h"
 
 namespace ember {
 
