@@ -1,6 +1,7 @@
 #include "core/RegisterCoreTypes.h"
 
 #include "core/ConstructionManager.h"
+#include "core/ConstructionSite.h"
 #include "core/CoreSummary.h"
 #include "core/ExchangeBuildingManager.h"
 #include "core/GameController.h"
@@ -26,6 +27,7 @@ void RegisterCoreTypes() {
     UpgradeStats::StaticType();
     GameManager::StaticType();
     GameController::StaticType();
+    ConstructionSite::StaticType();
     SplashScreenController::StaticType();
     MaterialHudBox::StaticType();
     InGamePanel::StaticType();

@@ -32,6 +32,12 @@ void ResourcesManager::UpdateMoneyCount(int value) {
     SaveSystemManager::SaveField("moneyCount", moneyCount);
 }
 
+void ResourcesManager::UpdateMoneyCountWith(int value, std::string_view otherKey, int otherValue) {
+    moneyCount += value;
+    if (InGamePanel* hud = Hud()) hud->UpdateMoneyCountTxt(moneyCount);
+    SaveSystemManager::SaveFieldsTogether(otherKey, otherValue, "moneyCount", moneyCount);
+}
+
 void ResourcesManager::UpdateResourceCount(int value, int resourceIndex) {
     EMBER_ERROR_IF(resourceIndex < 0 || resourceIndex >= static_cast<int>(resourcesList.size()),
                    "ResourcesManager: no resource with index " + std::to_string(resourceIndex) +

@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <vector>
 
 #include "core/ResourceStat.h"
@@ -20,6 +21,10 @@ struct ResourcesManager {
     // Adds `value` (may be negative), shows the new count and stores it under "moneyCount".
     // Money and resource counts stop at the int limits instead of wrapping around.
     void UpdateMoneyCount(int value);
+    // As UpdateMoneyCount, with `otherKey` = `otherValue` stored in the same write as the
+    // money: for money that moves to or from something that is stored too (the counter's money
+    // stack, a building site's paid amount), so a kill cannot store one side without the other.
+    void UpdateMoneyCountWith(int value, std::string_view otherKey, int otherValue);
     // Adds `value` to the count of resource `resourceIndex` and shows it. An index outside the
     // list is logged and changes nothing.
     void UpdateResourceCount(int value, int resourceIndex);

@@ -95,6 +95,11 @@ std::optional<Range> SaveSystemManager::RangeOf(std::string_view key) {
 
 bool SaveSystemManager::saveSystemEnabled = true;
 
+void SaveSystemManager::SaveTogether(const std::function<void()>& writes) {
+    Batch batch;
+    writes();
+}
+
 void SaveSystemManager::SaveField(std::string_view key, int value) {
     if (!saveSystemEnabled) return;
     PersistentStore::Active().SetInt(key, value);
@@ -173,6 +178,14 @@ ember::Vec2 SaveSystemManager::LoadField(std::string_view key, ember::Vec2 defau
 
 SaveSystemManager::Batch::Batch() {
     if (saveSystemEnabled) batch_.emplace(PersistentStore::Active());
+}
+
+void SaveSystemManager::SaveFieldsTogether(std::string_view firstKey, int firstValue,
+                                           std::string_view secondKey, int secondValue) {
+    if (!saveSystemEnabled) return;
+    Batch batch;
+    SaveField(firstKey, firstValue);
+    SaveField(secondKey, secondValue);
 }
 
 void SaveSystemManager::ClearAllData() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,6 +70,15 @@ class SaveSystemManager {
         ember::Log::Error("[LOAD] - Incorrect Data Type!");
         return T{};
     }
+
+    // Runs `writes`, a set of saves that belong together (a purchase's level, value and money),
+    // inside one Batch.
+    static void SaveTogether(const std::function<void()>& writes);
+
+    // Two int fields that must change together (money and what it was paid into or taken
+    // from), in this order, in one batch: a kill keeps both or neither.
+    static void SaveFieldsTogether(std::string_view firstKey, int firstValue, std::string_view secondKey,
+                                   int secondValue);
 
     // Deletes every entry of the save store, not only the game's own keys.
     static void ClearAllData();

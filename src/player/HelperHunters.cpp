@@ -14,13 +14,16 @@ std::vector<GameObject*> HelperHunters::All() {
     return helpers;
 }
 
+// A helper not yet hired is inactive: its animators have nothing loaded to set.
 void HelperHunters::StopShooting(GameObject& helper) {
+    if (!helper.activeInHierarchy()) return;
     for (ember::Animator* anim : helper.GetComponentsInChildren<ember::Animator>(true))
         if (anim->HasParameter("Shooting")) anim->SetBool("Shooting", false);
     if (auto* animations = helper.GetComponent<CharacterAnimations>()) animations->GoIdle();
 }
 
 void HelperHunters::SetCharacterTrigger(GameObject& helper, const std::string& trigger) {
+    if (!helper.activeInHierarchy()) return;
     auto* animations = helper.GetComponent<CharacterAnimations>();
     if (ember::Animator* anim = animations ? animations->animator.Get() : nullptr) anim->SetTrigger(trigger);
 }

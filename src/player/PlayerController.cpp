@@ -7,6 +7,7 @@
 #include "carrying/PlayerStack.h"
 #include "carrying/Resource.h"
 #include "core/GameManager.h"
+#include "core/PlayerMeatPile.h"
 #include "core/SaveSystemManager.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
@@ -61,6 +62,7 @@ void PlayerController::Reflect(ember::Reflector<PlayerController>& r) {
 void PlayerController::Awake() {
     SceneSingleton::Awake();
     PlayerStack::Set(stacker.Get());
+    PlayerMeatPile::Set(stacker ? stacker->collector.Get() : nullptr);
 }
 
 void PlayerController::Start() {

@@ -3,6 +3,8 @@
 #include "HuntFixture.h"
 #include "animals/AnimalSpawner.h"
 #include "animals/AnimalWandering.h"
+#include "animals/FollowPlayer.h"
+#include "animals/ZombieController.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/physics/CharacterController.h"
 #include "player/PlayerMovement.h"
@@ -125,6 +127,34 @@ TEST_F(HuntFixture, KickPlayerKeepsTheMoverOffAcrossTwoFrameEnds) {
     EXPECT_EQ(Player().transform().position(), Vec3(3, y, -2)) << "no fall while it was off";
     Frames(30);
     EXPECT_LT(Player().transform().position().y, y) << "gravity again";
+}
+
+TEST_F(HuntFixture, AChaserWalksAtTheHunterWhileAliveAndAFollowerWalksAfterItsTarget) {
+    Animal& chaser = Hog("Behind");
+    Move(chaser, Vec3(-6, 0, -6));
+    auto* zombie = chaser.gameObject().AddComponent<ZombieController>();
+    auto* agent = chaser.gameObject().GetComponent<ember::NavMeshAgent>();
+    zombie->agent = ember::Ref<ember::NavMeshAgent>(agent);
+    Frames(2);
+    EXPECT_GE(zombie->ChaseSpeed(), 0.9f);
+    EXPECT_LE(zombie->ChaseSpeed(), 1.2f);
+    EXPECT_FLOAT_EQ(agent->params.speed, zombie->ChaseSpeed());
+    EXPECT_LT(glm::length(agent->destination() - Player().transform().position()), 0.6f);
+    // Dead (health 0): it keeps turning toward the hunter but gets no new destination.
+    chaser.health = 0;
+    const Vec3 last = agent->destination();
+    Player().KickPlayer(Vec3(4, 0, 4));
+    Frames(10);
+    EXPECT_EQ(agent->destination(), last);
+
+    Animal& follower = Hog("Ahead");
+    auto* follow = follower.gameObject().AddComponent<FollowPlayer>();
+    follow->target = ember::Ref<GameObject>(&Player().gameObject());
+    follow->followPlayer = true;
+    Frames(3);
+    auto* nav = follower.gameObject().GetComponent<ember::NavMeshAgent>();
+    EXPECT_EQ(follow->nav.Get(), nav);
+    EXPECT_LT(glm::length(nav->destination() - Player().transform().position()), 0.6f);
 }
 
 }  // namespace emberwood::test

@@ -47,7 +47,7 @@ TEST(HuntRun, AWalkThroughTheHuntingAreaKillsHogsAndCarriesTheirMeat) {
     EXPECT_LT(at[0].get<float>(), -3) << "ended in the south-west";
     EXPECT_LT(at[2].get<float>(), -3);
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
-    EXPECT_TRUE(log.Texts(LogLevel::Warning).empty());
+    EXPECT_EQ(log.Texts(LogLevel::Warning), std::vector<std::string>{});
     Analytics::Reset();
     PersistentStore::SetActive(nullptr);
 }

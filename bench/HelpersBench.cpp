@@ -1,0 +1,72 @@
+// Helper budget: three hired helpers following the hunter over the game scene and shooting
+// with it, at most 0.1 ms a frame headless. The same frames without helpers are measured
+// beside it; the helpers' cost is the difference.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "app/TypeCatalog.h"
+#include "core/GameController.h"
+#include "helpers/PlayerHelperController.h"
+#include "platform/scene/World.h"
+#include "platform/sceneio/SceneLoader.h"
+#include "platform/sceneio/Settings.h"
+#include "platform/storage/PersistentStore.h"
+#include "player/PlayerController.h"
+
+using namespace ember;
+
+namespace {
+
+struct GameScene {
+    std::unique_ptr<World> world;
+    explicit GameScene(int helpers) {
+        RegisterAllTypes();
+        std::string error;
+        if (auto settings = Settings::Load(DataPath("settings.json"), error)) Settings::SetActive(*settings);
+        PersistentStore::SetActive(std::make_unique<PersistentStore>(":memory:"));
+        // The east bridge stands; `helpers` helpers are hired.
+        PersistentStore::Active().SetInt("Bridge_EastconstructionHaveItems", 1000);
+        PersistentStore::Active().SetInt("HunterupgradeIndex", helpers - 1);
+        world = std::make_unique<World>();
+        SceneLoader::LoadScene(*world, DataPath("scenes/game.json"), error);
+        world->Step(1.0 / 60.0);
+    }
+    ~GameScene() {
+        world.reset();
+        PersistentStore::SetActive(nullptr);
+    }
+};
+
+// The hunter is carried round a circle on the east island; every half second each helper is
+// asked to shoot, as the hunter's shooting event does.
+void HuntFrames(benchmark::State& state, int helpers) {
+    GameScene scene(helpers);
+    World& world = *scene.world;
+    GameObject& hunter = emberwood::PlayerController::instance->gameObject();
+    int frame = 0;
+    for (auto _ : state) {
+        const float a = static_cast<float>(frame) * 0.01f;
+        hunter.transform().SetPosition({38 + 5 * std::cos(a), 0, 5 * std::sin(a)});
+        if (frame % 30 == 0)
+            for (const auto& slot : emberwood::GameController::instance->playerHelpers)
+                if (GameObject* h = slot.Get(); h && h->activeInHierarchy())
+                    h->GetComponent<emberwood::PlayerHelperController>()->ShootAnimal();
+        world.Step(1.0 / 60.0);
+        ++frame;
+    }
+    state.counters["helpers"] = helpers;
+}
+
+void BM_GameFrameWithoutHelpers(benchmark::State& state) {
+    HuntFrames(state, 0);
+}
+void BM_GameFrameWithThreeHelpers(benchmark::State& state) {
+    HuntFrames(state, 3);
+    state.counters["budget_ms_over_baseline"] = 0.1;
+}
+BENCHMARK(BM_GameFrameWithoutHelpers)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameWithThreeHelpers)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,34 @@
+#include "core/TutorialProgress.h"
+
+#include <utility>
+
+namespace emberwood {
+
+namespace {
+
+TutorialProgress::ActiveStep& Active() {
+    static TutorialProgress::ActiveStep active;
+    return active;
+}
+
+TutorialProgress::CompleteStep& Complete() {
+    static TutorialProgress::CompleteStep complete;
+    return complete;
+}
+
+}  // namespace
+
+void TutorialProgress::Install(ActiveStep active, CompleteStep complete) {
+    Active() = std::move(active);
+    Complete() = std::move(complete);
+}
+
+std::optional<int> TutorialProgress::ActiveTutorialIndex() {
+    return Active() ? Active()() : std::nullopt;
+}
+
+void TutorialProgress::OnCompleteTutorialStep(int index) {
+    if (Complete()) Complete()(index);
+}
+
+}  // namespace emberwood
