@@ -1,6 +1,9 @@
 #include "tutorial/RegisterTutorialTypes.h"
 
+#include <optional>
+
 #include "core/StartupHooks.h"
+#include "core/TutorialProgress.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/TutorialCookedMeatStacker.h"
 #include "tutorial/TutorialGrill.h"
@@ -36,6 +39,18 @@ void RegisterTutorialTypes() {
     TutorialHog::StaticType();
     TutorialGrill::StaticType();
     StartupHooks::Set(StartupHooks::Moment::GameStart, "tutorial", OpenTheWorldSoFar);
+    // The game below this folder (the game controller, the counter) reads and reports steps
+    // through core's view of the tutorial.
+    TutorialProgress::Install(
+        []() -> std::optional<int> {
+            if (const TutorialController* tutorial = TutorialController::instance)
+                return tutorial->activeTutorialIndex;
+            return std::nullopt;
+        },
+        [](int index) {
+            if (TutorialController* tutorial = TutorialController::instance)
+                tutorial->OnCompleteTutorialStep(index);
+        });
     RegisterTutorialSummary();
 }
 
