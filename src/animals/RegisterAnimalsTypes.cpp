@@ -5,6 +5,7 @@
 #include "animals/AnimalAnimController.h"
 #include "animals/AnimalSpawner.h"
 #include "animals/AnimalWandering.h"
+#include "animals/CPIPlayerController.h"
 #include "animals/FollowPlayer.h"
 #include "animals/HuntSummary.h"
 #include "animals/ZombieController.h"
@@ -18,6 +19,7 @@ void RegisterAnimalsTypes() {
     AnimalAnimController::StaticType();
     AnimalSpawner::StaticType();
     AnimalWandering::StaticType();
+    CPIPlayerController::StaticType();
     FollowPlayer::StaticType();
     ZombieController::StaticType();
     // The kill count of a run starts again with each game scene.

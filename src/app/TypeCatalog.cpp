@@ -20,6 +20,7 @@
 #include "platform/render/RegisterRenderTypes.h"
 #include "platform/ui/RegisterUiTypes.h"
 #include "player/RegisterPlayerTypes.h"
+#include "tutorial/RegisterTutorialTypes.h"
 
 namespace ember {
 
@@ -44,6 +45,7 @@ void RegisterAllTypes() {
     emberwood::RegisterHelpersTypes();
     emberwood::RegisterFeedbackTypes();
     emberwood::RegisterAnalyticsTypes();
+    emberwood::RegisterTutorialTypes();
 }
 
 }  // namespace ember

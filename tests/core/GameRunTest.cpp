@@ -71,7 +71,8 @@ TEST_F(GameRun, AFreshRunStartsPlayLoadsTheGameAndReportsPlayTime) {
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
     EXPECT_TRUE(log.Texts(LogLevel::Warning).empty());
     EXPECT_EQ(DesignIds(dir.File("analytics.jsonl")),
-              (std::vector<std::string>{"GameplayStarted", "PlayTimeReached: 1", "PlayTimeReached: 2"}));
+              (std::vector<std::string>{"GameplayStarted", "TutorialStepStarted: 0", "PlayTimeReached: 1",
+                                        "PlayTimeReached: 2"}));
 
     EXPECT_EQ(summary["scene"], 1);
     EXPECT_EQ(summary["frames"], 7800);
@@ -82,6 +83,8 @@ TEST_F(GameRun, AFreshRunStartsPlayLoadsTheGameAndReportsPlayTime) {
     EXPECT_DOUBLE_EQ(summary["damage"].get<double>(), 1.0);
     EXPECT_EQ(summary["upgradeLevels"], nlohmann::json::array({-1, -1, -1}));
     EXPECT_EQ(summary["levelReached"], 0);
+    EXPECT_EQ(summary["tutorial"]["due"], 0);
+    EXPECT_EQ(summary["tutorial"]["completed"], nlohmann::json::array());
 }
 
 TEST_F(GameRun, ASecondRunWithTheSameSaveRestoresTheMoney) {

@@ -1,0 +1,57 @@
+#include "tutorial/RegisterTutorialTypes.h"
+
+#include <optional>
+
+#include "core/StartupHooks.h"
+#include "core/TutorialProgress.h"
+#include "tutorial/TutorialController.h"
+#include "tutorial/TutorialCookedMeatStacker.h"
+#include "tutorial/TutorialGrill.h"
+#include "tutorial/TutorialHog.h"
+#include "tutorial/TutorialMoney.h"
+#include "tutorial/TutorialPoint.h"
+#include "tutorial/TutorialRawMeatStacker.h"
+#include "tutorial/TutorialShopCookedMeat.h"
+#include "tutorial/TutorialSummary.h"
+
+namespace emberwood {
+
+namespace {
+
+// On every start past step 1 the first hog is out from the first frame on: the world opens
+// as far as the stored step has opened it.
+void OpenTheWorldSoFar() {
+    const TutorialController* tutorial = TutorialController::instance;
+    if (!tutorial || tutorial->activeTutorialIndex < 2) return;
+    if (ember::GameObject* hog = TutorialHog::FindFirstHog(tutorial->gameObject().world()))
+        hog->SetActive(true);
+}
+
+}  // namespace
+
+void RegisterTutorialTypes() {
+    TutorialController::StaticType();
+    TutorialPoint::StaticType();
+    TutorialMoney::StaticType();
+    TutorialRawMeatStacker::StaticType();
+    TutorialShopCookedMeat::StaticType();
+    TutorialCookedMeatStacker::StaticType();
+    TutorialHog::StaticType();
+    TutorialGrill::StaticType();
+    StartupHooks::Set(StartupHooks::Moment::GameStart, "tutorial", OpenTheWorldSoFar);
+    // The game below this folder (the game controller, the counter) reads and reports steps
+    // through core's view of the tutorial.
+    TutorialProgress::Install(
+        []() -> std::optional<int> {
+            if (const TutorialController* tutorial = TutorialController::instance)
+                return tutorial->activeTutorialIndex;
+            return std::nullopt;
+        },
+        [](int index) {
+            if (TutorialController* tutorial = TutorialController::instance)
+                tutorial->OnCompleteTutorialStep(index);
+        });
+    RegisterTutorialSummary();
+}
+
+}  // namespace emberwood
