@@ -2,6 +2,8 @@
 // when it appears (budget 20 ms).
 #include <benchmark/benchmark.h>
 
+#include "BenchWorld.h"
+
 #include <memory>
 #include <string>
 
@@ -16,28 +18,12 @@ using namespace ember;
 
 namespace {
 
-struct GameScene {
-    std::unique_ptr<World> world;
-    GameScene() {
-        RegisterAllTypes();
-        std::string error;
-        if (auto settings = Settings::Load(DataPath("settings.json"), error)) Settings::SetActive(*settings);
-        PersistentStore::SetActive(std::make_unique<PersistentStore>(":memory:"));
-        world = std::make_unique<World>();
-        SceneLoader::LoadScene(*world, DataPath("scenes/game.json"), error);
-        world->Step(1.0 / 60.0);
-    }
-    ~GameScene() {
-        world.reset();
-        PersistentStore::SetActive(nullptr);
-    }
-};
-
 // The bridge deck switched on (a finished bridge) and off again; each switch rebuilds the tiles
 // under the deck. Every bridge of the scene has the same 16 m deck; the west one is the dearest.
 void BM_RebuildTilesUnderLargestBridge(benchmark::State& state) {
-    GameScene scene;
-    World& world = *scene.world;
+    BenchWorld scene(state);
+    if (!scene) return;
+    World& world = *scene;
     NavigationSystem& nav = world.System<NavigationSystem>();
     Transform* bridges = world.Find("World/Bridges/Bridge_West")->transform().Find("Built");
     GameObject& deck = bridges->gameObject();

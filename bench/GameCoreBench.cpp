@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "BenchWorld.h"
+
 #include <memory>
 
 #include "app/TypeCatalog.h"
@@ -17,35 +19,19 @@ using emberwood::GameManager;
 
 namespace {
 
-// The game scene loaded and through its first frame, with an in-memory store.
-struct GameScene {
-    std::unique_ptr<World> world;
-    GameScene() {
-        RegisterAllTypes();
-        std::string error;
-        if (auto settings = Settings::Load(DataPath("settings.json"), error)) Settings::SetActive(*settings);
-        PersistentStore::SetActive(std::make_unique<PersistentStore>(":memory:"));
-        world = std::make_unique<World>();
-        SceneLoader::LoadScene(*world, DataPath("scenes/game.json"), error);
-        world->Step(1.0 / 60.0);
-    }
-    ~GameScene() {
-        world.reset();
-        PersistentStore::SetActive(nullptr);
-    }
-};
-
 // A frame of the first game scene (the music playing, the game manager's key checks).
 void BM_GameSceneFrame(benchmark::State& state) {
-    GameScene scene;
-    for (auto _ : state) scene.world->Step(1.0 / 60.0);
+    BenchWorld scene(state);
+    if (!scene) return;
+    for (auto _ : state) scene->Step(1.0 / 60.0);
 }
 BENCHMARK(BM_GameSceneFrame);
 
 // The walking sound is asked for every frame: a lookup by name over the sound records (the
 // last record, the slowest case) and a restart of its source.
 void BM_PlayAudioByName(benchmark::State& state) {
-    GameScene scene;
+    BenchWorld scene(state);
+    if (!scene) return;
     auto& audio = GameManager::instance->audioManager;
     for (auto _ : state) audio.PlayAudio("MeatTouchesBBQ");
 }
@@ -53,7 +39,8 @@ BENCHMARK(BM_PlayAudioByName);
 
 // A money item picked up: one money change, written through to the store.
 void BM_MoneyChangeWrittenThrough(benchmark::State& state) {
-    GameScene scene;
+    BenchWorld scene(state);
+    if (!scene) return;
     auto& resources = GameManager::instance->resourcesManager;
     for (auto _ : state) resources.UpdateMoneyCount(1);
 }

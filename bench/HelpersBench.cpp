@@ -3,6 +3,8 @@
 // beside it; the helpers' cost is the difference.
 #include <benchmark/benchmark.h>
 
+#include "BenchWorld.h"
+
 #include <memory>
 #include <string>
 
@@ -19,31 +21,16 @@ using namespace ember;
 
 namespace {
 
-struct GameScene {
-    std::unique_ptr<World> world;
-    explicit GameScene(int helpers) {
-        RegisterAllTypes();
-        std::string error;
-        if (auto settings = Settings::Load(DataPath("settings.json"), error)) Settings::SetActive(*settings);
-        PersistentStore::SetActive(std::make_unique<PersistentStore>(":memory:"));
-        // The east bridge stands; `helpers` helpers are hired.
-        PersistentStore::Active().SetInt("Bridge_EastconstructionHaveItems", 1000);
-        PersistentStore::Active().SetInt("HunterupgradeIndex", helpers - 1);
-        world = std::make_unique<World>();
-        SceneLoader::LoadScene(*world, DataPath("scenes/game.json"), error);
-        world->Step(1.0 / 60.0);
-    }
-    ~GameScene() {
-        world.reset();
-        PersistentStore::SetActive(nullptr);
-    }
-};
-
 // The hunter is carried round a circle on the east island; every half second each helper is
 // asked to shoot, as the hunter's shooting event does.
 void HuntFrames(benchmark::State& state, int helpers) {
-    GameScene scene(helpers);
-    World& world = *scene.world;
+    // The east bridge stands; `helpers` helpers are hired.
+    BenchWorld scene(state, DataPath("scenes/game.json"), [helpers](PersistentStore& store) {
+        store.SetInt("Bridge_EastconstructionHaveItems", 1000);
+        store.SetInt("HunterupgradeIndex", helpers - 1);
+    });
+    if (!scene) return;
+    World& world = *scene;
     GameObject& hunter = emberwood::PlayerController::instance->gameObject();
     int frame = 0;
     for (auto _ : state) {

@@ -2,6 +2,8 @@
 // arrows in flight, in under 1 ms per frame (headless, Release).
 #include <benchmark/benchmark.h>
 
+#include "BenchWorld.h"
+
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -26,18 +28,8 @@ namespace {
 // may, so arrows are always in flight; the ring's hogs cannot die (their health is topped up)
 // and stay in range.
 void BM_HerdWanderingWithArrowsInFlight(benchmark::State& state) {
-    RegisterAllTypes();
-    std::string error;
-    if (auto settings = Settings::Load(DataPath("settings.json"), error)) Settings::SetActive(*settings);
-    PersistentStore::SetActive(std::make_unique<PersistentStore>(":memory:"));
-    LogCapture quiet;
-    auto world = std::make_unique<World>();
-    world->clock().fixedDeltaTime = Settings::Active().fixedDeltaTime;
-    if (!SceneLoader::LoadScene(*world, EMBER_SOURCE_DIR "/tests/fixtures/scenes/hunt_field.json", error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    world->Step(1.0 / 60.0);
+    BenchWorld world(state, EMBER_SOURCE_DIR "/tests/fixtures/scenes/hunt_field.json");
+    if (!world) return;
     GameObject* ground = world->Find("Ground");
     ground->transform().localScale = Vec3(60, 1, 60);
     // Off and on again: the navigation mesh is rebuilt over the wider ground.
@@ -45,6 +37,7 @@ void BM_HerdWanderingWithArrowsInFlight(benchmark::State& state) {
     world->Step(1.0 / 60.0);
     ground->SetActive(true);
     world->Step(1.0 / 60.0);
+    std::string error;
     GameObject* hog = SceneLoader::LoadPrefab(*world, "PF_Hog", error);
     if (!hog) {
         state.SkipWithError(error.c_str());
@@ -75,8 +68,6 @@ void BM_HerdWanderingWithArrowsInFlight(benchmark::State& state) {
         world->Step(1.0 / 60.0);
     }
     state.SetLabel("budget: 200 hogs wandering, 20 in range with arrows in flight < 1 ms per frame");
-    world.reset();
-    PersistentStore::SetActive(nullptr);
 }
 BENCHMARK(BM_HerdWanderingWithArrowsInFlight)->Unit(benchmark::kMillisecond);
 

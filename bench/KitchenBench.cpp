@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "BenchWorld.h"
+
 #include <memory>
 #include <string>
 
@@ -25,18 +27,8 @@ namespace {
 // stacks (60 raw on the grill, 20 cooked and 20 money bundles on the counter).
 // Budget: 0.2 ms per frame headless (Release).
 void BM_BusyCampFrame(benchmark::State& state) {
-    RegisterAllTypes();
-    std::string error;
-    if (auto settings = Settings::Load(DataPath("settings.json"), error)) Settings::SetActive(*settings);
-    PersistentStore::SetActive(std::make_unique<PersistentStore>(":memory:"));
-    LogCapture quiet;
-    auto world = std::make_unique<World>();
-    world->clock().fixedDeltaTime = Settings::Active().fixedDeltaTime;
-    if (!SceneLoader::LoadScene(*world, DataPath("scenes/game.json"), error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    world->Step(1.0 / 60.0);
+    BenchWorld world(state);
+    if (!world) return;
     auto* grill = world->FindObjectOfType<Cooking>();
     auto* counter = world->FindObjectOfType<ExchangeBuilding>();
     auto* queue = world->FindObjectOfType<OrderArea>();
@@ -59,8 +51,6 @@ void BM_BusyCampFrame(benchmark::State& state) {
     state.counters["stacked"] =
         grill->RawCount() + grill->CookedCount() + counter->CounterMeatCount() + counter->MoneyBoxCount();
     state.SetLabel("budget: 0.2 ms per frame");
-    world.reset();
-    PersistentStore::SetActive(nullptr);
 }
 BENCHMARK(BM_BusyCampFrame)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "BenchWorld.h"
+
 #include <memory>
 
 #include "app/TypeCatalog.h"
@@ -18,27 +20,15 @@ namespace {
 // tests the ground ahead and under its feet, plays its run, and the camera follows it. The
 // walk is turned round every few seconds so the hunter stays on the island.
 void BM_HunterWalkingFrame(benchmark::State& state) {
-    RegisterAllTypes();
-    std::string error;
-    if (auto settings = Settings::Load(DataPath("settings.json"), error)) Settings::SetActive(*settings);
-    PersistentStore::SetActive(std::make_unique<PersistentStore>(":memory:"));
-    LogCapture quiet;
-    auto world = std::make_unique<World>();
-    world->clock().fixedDeltaTime = Settings::Active().fixedDeltaTime;
-    if (!SceneLoader::LoadScene(*world, DataPath("scenes/game.json"), error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    BenchWorld world(state);
+    if (!world) return;
     UiSystem& ui = world->System<UiSystem>();
-    world->Step(1.0 / 60.0);
     int frame = 0;
     for (auto _ : state) {
         float way = (frame++ / 180) % 2 ? -1.0f : 1.0f;
         ui.SetKeyboardAxes(0.6f * way, 0.8f * way);
         world->Step(1.0 / 60.0);
     }
-    world.reset();
-    PersistentStore::SetActive(nullptr);
 }
 BENCHMARK(BM_HunterWalkingFrame);
 
