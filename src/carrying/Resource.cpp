@@ -1,8 +1,8 @@
 #include "carrying/Resource.h"
 
-#include "carrying/PlayerStack.h"
 #include "carrying/Stacker.h"
 #include "core/GameManager.h"
+#include "core/PlayerMeatPile.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -53,10 +53,10 @@ ember::Routine Resource::WaitTweenEnd() {
 }
 
 void Resource::BulgePlayerStack() {
-    Stacker* pile = PlayerStack::Get();
+    GameObject* pile = PlayerMeatPile::Stack();
     if (!pile) return;
-    ember::Ref<GameObject> target(&pile->gameObject());
-    ember::TweenService& tweens = pile->gameObject().world().tweens();
+    ember::Ref<GameObject> target(pile);
+    ember::TweenService& tweens = pile->world().tweens();
     for (int axis : {0, 2}) {
         tweens.ScaleAxis(target, axis, 1.2f, 0).OnComplete([target, axis] {
             if (GameObject* o = target.Get())

@@ -1,5 +1,6 @@
 #include "player/HelperHunters.h"
 
+#include "core/GameController.h"
 #include "platform/anim/Animator.h"
 #include "player/CharacterAnimations.h"
 #include "player/SceneCalls.h"
@@ -10,7 +11,9 @@ using ember::GameObject;
 
 std::vector<GameObject*> HelperHunters::All() {
     std::vector<GameObject*> helpers;
-    for (ember::Component* c : SceneCalls::All(kTypeName, true)) helpers.push_back(&c->gameObject());
+    if (const GameController* controller = GameController::instance)
+        for (const ember::Ref<GameObject>& slot : controller->playerHelpers)
+            if (GameObject* helper = slot.Get()) helpers.push_back(helper);
     return helpers;
 }
 

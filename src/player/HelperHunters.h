@@ -6,10 +6,9 @@
 
 namespace emberwood {
 
-// The hired helper hunters as the hunter and the animals see them: every object carrying a
-// "PlayerHelperController", hired or not, in scene order. Their own class lives above the
-// hunter, so what is asked of them goes by name; with no helpers in the scene every call here
-// does nothing.
+// The helper hunters as the hunter and the animals see them: the game controller's helper
+// slots, hired or not, in hiring order. Their own class lives above the hunter, so what is
+// asked of them goes by name; with no helpers in the scene every call here does nothing.
 class HelperHunters {
   public:
     static constexpr const char* kTypeName = "PlayerHelperController";

@@ -4,7 +4,6 @@
 
 #include "camera/CameraController.h"
 #include "camera/CameraRigController.h"
-#include "carrying/PlayerStack.h"
 #include "carrying/Resource.h"
 #include "core/GameManager.h"
 #include "core/PlayerMeatPile.h"
@@ -61,8 +60,8 @@ void PlayerController::Reflect(ember::Reflector<PlayerController>& r) {
 
 void PlayerController::Awake() {
     SceneSingleton::Awake();
-    PlayerStack::Set(stacker.Get());
-    PlayerMeatPile::Set(stacker ? stacker->collector.Get() : nullptr);
+    PlayerMeatPile::Set(stacker ? &stacker->gameObject() : nullptr,
+                        stacker ? stacker->collector.Get() : nullptr);
 }
 
 void PlayerController::Start() {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/input/PointerTracker.h"
+#include "platform/input/SdlKeys.h"
 #include "platform/log/Log.h"
 
 namespace ember {
@@ -21,35 +22,6 @@ struct Window::Impl {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 };
-
-static std::optional<Key> TranslateKey(SDL_Keycode code) {
-    if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
-    if (code >= SDLK_0 && code <= SDLK_9)
-        return static_cast<Key>(static_cast<int>(Key::Digit0) + (code - SDLK_0));
-    switch (code) {
-        case SDLK_LEFT:
-            return Key::Left;
-        case SDLK_RIGHT:
-            return Key::Right;
-        case SDLK_UP:
-            return Key::Up;
-        case SDLK_DOWN:
-            return Key::Down;
-        case SDLK_ESCAPE:
-            return Key::Escape;
-        case SDLK_SPACE:
-            return Key::Space;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            return Key::Enter;
-        case SDLK_TAB:
-            return Key::Tab;
-        case SDLK_BACKSPACE:
-            return Key::Backspace;
-        default:
-            return std::nullopt;
-    }
-}
 
 static SDL_Window* OpenWindow(const WindowOptions& o, int samples) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -148,7 +120,7 @@ void Window::PollEvents(std::vector<InputEvent>& out) {
             }
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
-                std::optional<Key> key = TranslateKey(e.key.keysym.sym);
+                std::optional<Key> key = SdlKeys::KeyOf(e.key.keysym.sym);
                 if (!key) break;
                 InputEvent k;
                 k.type = e.type == SDL_KEYDOWN ? InputEventType::KeyDown : InputEventType::KeyUp;
