@@ -51,6 +51,10 @@ void RegisterTutorialTypes() {
             if (TutorialController* tutorial = TutorialController::instance)
                 tutorial->OnCompleteTutorialStep(index);
         });
+    TutorialProgress::InstallHand([]() -> ember::GameObject* {
+        const TutorialController* tutorial = TutorialController::instance;
+        return tutorial ? tutorial->handObject.Get() : nullptr;
+    });
     RegisterTutorialSummary();
 }
 
