@@ -140,20 +140,23 @@ Goal GoalChooser::SpendGoal(const Sight& s) const {
 }
 
 Goal GoalChooser::GatherGoal(const Sight& s) const {
-    if (s.raw < s.capacity) {
-        if (const ember::Vec3* piece = Nearest(s.meat, s.hunter, 15.0f))
-            return Walk("pick up the meat lying about", *piece, kMeatRadius);
-        // Without the bow (put away indoors or at the upgrade building) the hunter takes it
-        // up again on the way out of the tent.
-        if (!s.armed && s.wayOut.seen)
-            return Walk("take up the bow at the tent's way out", s.wayOut.position, 0.2f);
+    if (s.raw >= s.capacity) return {};
+    auto open = [this, &s](Goal g) { return Avoided(g, s.time) ? Goal{} : g; };
+    Goal g;
+    if (const ember::Vec3* piece = Nearest(s.meat, s.hunter, 15.0f))
+        g = open(Walk("pick up the meat lying about", *piece, kMeatRadius));
+    // Without the bow (put away indoors or at the upgrade building) the hunter takes it up
+    // again on the way out of the tent.
+    if (g.kind == Goal::Kind::Idle && !s.armed && s.wayOut.seen)
+        g = open(Walk("take up the bow at the tent's way out", s.wayOut.position, 0.2f));
+    if (g.kind == Goal::Kind::Idle)
         if (const ember::Vec3* animal = Nearest(s.animals, s.hunter, std::numeric_limits<float>::max()))
-            return Walk("hunt the nearest animal", *animal, kShootRadius);
-        // No animal left in reach: walking through a herd's wallow calls the herd out again.
+            g = open(Walk("hunt the nearest animal", *animal, kShootRadius));
+    // No animal in reach: walking through a herd's wallow calls the herd out again.
+    if (g.kind == Goal::Kind::Idle)
         if (const ember::Vec3* wallow = Nearest(s.herds, s.hunter, std::numeric_limits<float>::max()))
-            return Walk("call a herd out at its wallow", *wallow, kStandRadius);
-    }
-    return {};
+            g = open(Walk("call a herd out at its wallow", *wallow, kStandRadius));
+    return g;
 }
 
 Goal GoalChooser::LoopGoal(const Sight& s) const {
