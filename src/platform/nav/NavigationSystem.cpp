@@ -42,36 +42,55 @@ bool NavigationSystem::SourceLive(const Component& component) const {
     return layer >= 0 && layer < 32 && (Settings::Active().WalkableMask() >> layer & 1u);
 }
 
+void NavigationSystem::AddSource(Component& c, std::vector<NavGeometry>* baked) {
+    if (sources_.contains(c.Id().Key())) return;
+    Source source;
+    source.component = Ref<Component>(&c);
+    source.id = nextSourceId_++;
+    std::optional<NavGeometry> geometry = NavColliderReader::Read(c, source.id);
+    source.readable = geometry.has_value();
+    source.active = source.readable && SourceLive(c);
+    source.placed = c.gameObject().transform().LocalToWorld();
+    if (geometry) {
+        geometry->active = source.active;
+        if (baked)
+            baked->push_back(*geometry);
+        else
+            mesh_.Add(*geometry);
+    }
+    sources_[c.Id().Key()] = source;
+}
+
 void NavigationSystem::ScanTree(GameObject& object, std::vector<NavGeometry>* baked) {
     if (object.IsTemplate()) return;
-    for (const auto& c : object.Components()) {
-        if (!NavColliderReader::IsBox(*c) || sources_.contains(c->Id().Key())) continue;
-        Source source;
-        source.component = Ref<Component>(c.get());
-        source.id = nextSourceId_++;
-        std::optional<NavGeometry> geometry = NavColliderReader::Read(*c, source.id);
-        source.readable = geometry.has_value();
-        source.active = source.readable && SourceLive(*c);
-        source.placed = object.transform().LocalToWorld();
-        if (geometry) {
-            geometry->active = source.active;
-            if (baked)
-                baked->push_back(*geometry);
-            else
-                mesh_.Add(*geometry);
-        }
-        sources_[c->Id().Key()] = source;
-    }
+    for (const auto& c : object.Components())
+        if (NavColliderReader::IsBox(*c)) AddSource(*c, baked);
     for (GameObject* child : object.transform().Children()) ScanTree(*child, baked);
 }
 
 void NavigationSystem::Scan(std::vector<NavGeometry>* baked) {
     for (GameObject* root : world_.Roots()) ScanTree(*root, baked);
-    seenObjectCount_ = world_.ObjectCount();
+}
+
+void NavigationSystem::OnComponentAttached(Component& component) {
+    // Most new objects (arrows, meat, money) bring no box; a cloned bridge or island does.
+    if (NavColliderReader::IsBox(component)) attached_.push_back(Ref<Component>(&component));
+}
+
+void NavigationSystem::AddNewSources() {
+    std::vector<Ref<Component>> attached = std::move(attached_);
+    attached_.clear();
+    for (const Ref<Component>& ref : attached) {
+        Component* c = ref.Get();
+        // Gone again, or part of a template (a prefab's original, never walked on).
+        if (!c || c->gameObject().IsTemplate() || c->gameObject().IsDestroyed()) continue;
+        AddSource(*c, nullptr);
+    }
 }
 
 void NavigationSystem::Bake() {
     sources_.clear();
+    attached_.clear();
     std::vector<NavGeometry> geometry;
     Scan(&geometry);
     mesh_.Bake(geometry);
@@ -87,8 +106,8 @@ void NavigationSystem::SyncGeometry() {
         Bake();
         return;
     }
-    // New objects may bring walkable colliders (a cloned bridge); look only when there are.
-    if (world_.ObjectCount() != seenObjectCount_) Scan(nullptr);
+    // New objects may bring walkable colliders (a cloned bridge): only those are looked at.
+    if (!attached_.empty()) AddNewSources();
     for (auto it = sources_.begin(); it != sources_.end();) {
         Source& s = it->second;
         Component* c = s.component.Get();

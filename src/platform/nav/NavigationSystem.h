@@ -27,6 +27,7 @@ class NavigationSystem : public WorldSystem {
 
     void Navigate(float deltaTime) override;
     void OnSceneLoaded() override;
+    void OnComponentAttached(Component& component) override;
 
     // Forgets all walkable geometry and bakes it again from the scene as it is now.
     void Bake();
@@ -51,6 +52,8 @@ class NavigationSystem : public WorldSystem {
 
     void Scan(std::vector<NavGeometry>* baked);
     void ScanTree(GameObject& object, std::vector<NavGeometry>* baked);
+    void AddSource(Component& component, std::vector<NavGeometry>* baked);
+    void AddNewSources();
     bool SourceLive(const Component& component) const;
     void PushAgentState(NavMeshAgent& agent);
     void PullAgentState(NavMeshAgent& agent, float yawBefore);
@@ -60,8 +63,8 @@ class NavigationSystem : public WorldSystem {
     NavCrowd crowd_;
     std::map<std::uint64_t, Source> sources_;  // by component id
     std::vector<NavMeshAgent*> agents_;        // enabled agents, in the order they joined
+    std::vector<Ref<Component>> attached_;     // boxes added since the last look, not yet sources
     bool baked_ = false;
-    std::size_t seenObjectCount_ = 0;
     int nextSourceId_ = 1;
 };
 
