@@ -31,25 +31,27 @@ NavigationSystem::~NavigationSystem() {
     }
 }
 
-bool NavigationSystem::SourceLive(const Component& component) const {
+bool NavigationSystem::SourceLive(const Component& component, std::uint32_t walkable) const {
     const GameObject& object = component.gameObject();
+    // The layer first: most boxes (crates, meat, walls) are on no walkable layer, and that is
+    // the cheapest thing to read.
+    const int layer = object.layer();
+    if (layer < 0 || layer >= 32 || !(walkable >> layer & 1u)) return false;
     if (component.IsDestroyed() || object.IsDestroyed() || object.IsTemplate() || !object.activeInHierarchy())
         return false;
-    if (const auto* behaviour = dynamic_cast<const Behaviour*>(&component);
-        behaviour && !behaviour->enabled())
-        return false;
-    const int layer = object.layer();
-    return layer >= 0 && layer < 32 && (Settings::Active().WalkableMask() >> layer & 1u);
+    if (component.IsBehaviour() && !static_cast<const Behaviour&>(component).enabled()) return false;
+    return true;
 }
 
 void NavigationSystem::AddSource(Component& c, std::vector<NavGeometry>* baked) {
-    if (sources_.contains(c.Id().Key())) return;
+    if (!sourceKeys_.insert(c.Id().Key()).second) return;
     Source source;
     source.component = Ref<Component>(&c);
+    source.key = c.Id().Key();
     source.id = nextSourceId_++;
     std::optional<NavGeometry> geometry = NavColliderReader::Read(c, source.id);
     source.readable = geometry.has_value();
-    source.active = source.readable && SourceLive(c);
+    source.active = source.readable && SourceLive(c, Settings::Active().WalkableMask());
     source.placed = c.gameObject().transform().LocalToWorld();
     if (geometry) {
         geometry->active = source.active;
@@ -58,7 +60,7 @@ void NavigationSystem::AddSource(Component& c, std::vector<NavGeometry>* baked) 
         else
             mesh_.Add(*geometry);
     }
-    sources_[c.Id().Key()] = source;
+    sources_.push_back(source);
 }
 
 void NavigationSystem::ScanTree(GameObject& object, std::vector<NavGeometry>* baked) {
@@ -90,6 +92,7 @@ void NavigationSystem::AddNewSources() {
 
 void NavigationSystem::Bake() {
     sources_.clear();
+    sourceKeys_.clear();
     attached_.clear();
     std::vector<NavGeometry> geometry;
     Scan(&geometry);
@@ -108,15 +111,20 @@ void NavigationSystem::SyncGeometry() {
     }
     // New objects may bring walkable colliders (a cloned bridge): only those are looked at.
     if (!attached_.empty()) AddNewSources();
-    for (auto it = sources_.begin(); it != sources_.end();) {
-        Source& s = it->second;
+    const std::uint32_t walkable = Settings::Active().WalkableMask();
+    for (std::size_t i = 0; i < sources_.size();) {
+        Source& s = sources_[i];
         Component* c = s.component.Get();
         if (!c) {
             mesh_.Remove(s.id);
-            it = sources_.erase(it);
+            sourceKeys_.erase(s.key);
+            if (i + 1 < sources_.size()) s = std::move(sources_.back());
+            sources_.pop_back();
             continue;
         }
-        const bool live = s.readable && SourceLive(*c);
+        ++i;
+        if (!s.readable) continue;  // a trigger, or a box whose size cannot be read: no ground
+        const bool live = SourceLive(*c, walkable);
         if (live) {
             // Switched on, or moved while on: build its ground where it stands now.
             const Mat4 placed = c->gameObject().transform().LocalToWorld();
@@ -128,7 +136,6 @@ void NavigationSystem::SyncGeometry() {
             mesh_.SetActive(s.id, false);
         }
         s.active = live;
-        ++it;
     }
 }
 

@@ -4,7 +4,7 @@
 // the collider enabled, its layer changed, its object moved) before the agents step, and moves every enabled
 // NavMeshAgent's object along its route.
 #include <cstdint>
-#include <map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/nav/NavCrowd.h"
@@ -44,6 +44,7 @@ class NavigationSystem : public WorldSystem {
   private:
     struct Source {
         Ref<Component> component;
+        std::uint64_t key = 0;  // the component's id
         int id = 0;
         bool readable = false;  // a trigger or a box whose fields cannot be read adds no ground
         bool active = false;
@@ -54,16 +55,17 @@ class NavigationSystem : public WorldSystem {
     void ScanTree(GameObject& object, std::vector<NavGeometry>* baked);
     void AddSource(Component& component, std::vector<NavGeometry>* baked);
     void AddNewSources();
-    bool SourceLive(const Component& component) const;
+    bool SourceLive(const Component& component, std::uint32_t walkableMask) const;
     void PushAgentState(NavMeshAgent& agent);
     void PullAgentState(NavMeshAgent& agent, float yawBefore);
 
     World& world_;
     NavTileMesh mesh_;
     NavCrowd crowd_;
-    std::map<std::uint64_t, Source> sources_;  // by component id
-    std::vector<NavMeshAgent*> agents_;        // enabled agents, in the order they joined
-    std::vector<Ref<Component>> attached_;     // boxes added since the last look, not yet sources
+    std::vector<Source> sources_;                   // every box seen, in the order it was found
+    std::unordered_set<std::uint64_t> sourceKeys_;  // their components' ids
+    std::vector<NavMeshAgent*> agents_;             // enabled agents, in the order they joined
+    std::vector<Ref<Component>> attached_;          // boxes added since the last look, not yet sources
     bool baked_ = false;
     int nextSourceId_ = 1;
 };
