@@ -48,6 +48,7 @@ void NavigationSystem::AddSource(Component& c, std::vector<NavGeometry>* baked) 
     Source source;
     source.component = Ref<Component>(&c);
     source.key = c.Id().Key();
+    source.objectKey = c.gameObject().Id().Key();
     source.id = nextSourceId_++;
     std::optional<NavGeometry> geometry = NavColliderReader::Read(c, source.id);
     source.readable = geometry.has_value();
@@ -79,6 +80,37 @@ void NavigationSystem::OnComponentAttached(Component& component) {
     if (NavColliderReader::IsBox(component)) attached_.push_back(Ref<Component>(&component));
 }
 
+void NavigationSystem::OnLayerChanged(GameObject& object) {
+    relayered_.push_back(object.Id().Key());
+}
+
+void NavigationSystem::WakeRelayered() {
+    std::sort(relayered_.begin(), relayered_.end());
+    for (std::size_t i = 0; i < dormant_.size();) {
+        if (std::binary_search(relayered_.begin(), relayered_.end(), dormant_[i].objectKey)) {
+            sources_.push_back(std::move(dormant_[i]));
+            if (i + 1 < dormant_.size()) dormant_[i] = std::move(dormant_.back());
+            dormant_.pop_back();
+        } else {
+            ++i;
+        }
+    }
+    relayered_.clear();
+}
+
+void NavigationSystem::PruneDormant() {
+    for (std::size_t i = 0; i < dormant_.size();) {
+        if (dormant_[i].component.Get()) {
+            ++i;
+            continue;
+        }
+        mesh_.Remove(dormant_[i].id);
+        sourceKeys_.erase(dormant_[i].key);
+        if (i + 1 < dormant_.size()) dormant_[i] = std::move(dormant_.back());
+        dormant_.pop_back();
+    }
+}
+
 void NavigationSystem::AddNewSources() {
     std::vector<Ref<Component>> attached = std::move(attached_);
     attached_.clear();
@@ -92,6 +124,8 @@ void NavigationSystem::AddNewSources() {
 
 void NavigationSystem::Bake() {
     sources_.clear();
+    dormant_.clear();
+    relayered_.clear();
     sourceKeys_.clear();
     attached_.clear();
     std::vector<NavGeometry> geometry;
@@ -111,6 +145,11 @@ void NavigationSystem::SyncGeometry() {
     }
     // New objects may bring walkable colliders (a cloned bridge): only those are looked at.
     if (!attached_.empty()) AddNewSources();
+    if (!relayered_.empty()) WakeRelayered();
+    if (++stepsSincePrune_ >= 256) {
+        stepsSincePrune_ = 0;
+        PruneDormant();
+    }
     const std::uint32_t walkable = Settings::Active().WalkableMask();
     for (std::size_t i = 0; i < sources_.size();) {
         Source& s = sources_[i];
@@ -122,8 +161,18 @@ void NavigationSystem::SyncGeometry() {
             sources_.pop_back();
             continue;
         }
+        const int layer = c->gameObject().layer();
+        if (!s.readable || layer < 0 || layer >= 32 || !(walkable >> layer & 1u)) {
+            // A trigger, a box whose size cannot be read, or off the walkable layers: no ground
+            // until its object changes layer.
+            if (s.active) mesh_.SetActive(s.id, false);
+            s.active = false;
+            dormant_.push_back(std::move(s));
+            if (i + 1 < sources_.size()) s = std::move(sources_.back());
+            sources_.pop_back();
+            continue;
+        }
         ++i;
-        if (!s.readable) continue;  // a trigger, or a box whose size cannot be read: no ground
         const bool live = SourceLive(*c, walkable);
         if (live) {
             // Switched on, or moved while on: build its ground where it stands now.

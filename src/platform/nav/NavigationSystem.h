@@ -28,6 +28,7 @@ class NavigationSystem : public WorldSystem {
     void Navigate(float deltaTime) override;
     void OnSceneLoaded() override;
     void OnComponentAttached(Component& component) override;
+    void OnLayerChanged(GameObject& object) override;
 
     // Forgets all walkable geometry and bakes it again from the scene as it is now.
     void Bake();
@@ -44,7 +45,8 @@ class NavigationSystem : public WorldSystem {
   private:
     struct Source {
         Ref<Component> component;
-        std::uint64_t key = 0;  // the component's id
+        std::uint64_t key = 0;        // the component's id
+        std::uint64_t objectKey = 0;  // its object's
         int id = 0;
         bool readable = false;  // a trigger or a box whose fields cannot be read adds no ground
         bool active = false;
@@ -55,6 +57,8 @@ class NavigationSystem : public WorldSystem {
     void ScanTree(GameObject& object, std::vector<NavGeometry>* baked);
     void AddSource(Component& component, std::vector<NavGeometry>* baked);
     void AddNewSources();
+    void WakeRelayered();
+    void PruneDormant();
     bool SourceLive(const Component& component, std::uint32_t walkableMask) const;
     void PushAgentState(NavMeshAgent& agent);
     void PullAgentState(NavMeshAgent& agent, float yawBefore);
@@ -62,7 +66,13 @@ class NavigationSystem : public WorldSystem {
     World& world_;
     NavTileMesh mesh_;
     NavCrowd crowd_;
-    std::vector<Source> sources_;                   // every box seen, in the order it was found
+    // Boxes on a walkable layer when last looked at, looked at every step; and the rest, which
+    // nothing but a change of their object's layer can make walkable, looked at only then (and
+    // now and then to forget those that were destroyed).
+    std::vector<Source> sources_;
+    std::vector<Source> dormant_;
+    std::vector<std::uint64_t> relayered_;  // objects moved to another layer since the last step
+    int stepsSincePrune_ = 0;
     std::unordered_set<std::uint64_t> sourceKeys_;  // their components' ids
     std::vector<NavMeshAgent*> agents_;             // enabled agents, in the order they joined
     std::vector<Ref<Component>> attached_;          // boxes added since the last look, not yet sources

@@ -106,6 +106,10 @@ void World::OnComponentAttached(GameObject& owner, Component& c) {
     }
 }
 
+void World::OnLayerChanged(GameObject& object) {
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnLayerChanged(object);
+}
+
 void World::EnableBehaviour(Behaviour& b) {
     if (!b.awoken_) {
         b.awoken_ = true;
