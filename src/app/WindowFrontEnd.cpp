@@ -1,5 +1,6 @@
 #include "app/WindowFrontEnd.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -65,6 +66,18 @@ int WindowFrontEnd::Run(const std::function<bool()>& done) {
         }
     };
 
+    // --frame-stats: frames drawn, draw calls, and the moments the first frame was shown and
+    // the game scene (the one after the splash) became active.
+    using Clock = std::chrono::steady_clock;
+    const auto msSinceLaunch = [this](Clock::time_point t) {
+        return std::chrono::duration<double, std::milli>(t - options_.launched).count();
+    };
+    long long drawn = 0, drawCalls = 0;
+    int maxDrawCalls = 0;
+    double firstDrawnMs = -1, gameSceneMs = -1;
+    int gameSceneFrame = -1;
+    Clock::time_point measuredFrom{};
+
     FrameInput input;
     auto last = std::chrono::steady_clock::now();
     bool quit = false;
@@ -87,10 +100,36 @@ int WindowFrontEnd::Run(const std::function<bool()>& done) {
         feed_(input);
         world_.Step(input.delta);
         window->SwapBuffers();
+        if (options_.frameStats) {
+            const Clock::time_point now = Clock::now();
+            if (firstDrawnMs < 0) {
+                firstDrawnMs = msSinceLaunch(now);
+                measuredFrom = now;  // the rate counts the frames after the first
+            } else {
+                ++drawn;
+                drawCalls += renderer.Stats().drawCalls;
+                maxDrawCalls = std::max(maxDrawCalls, renderer.Stats().drawCalls);
+            }
+            if (gameSceneMs < 0 && world_.activeSceneIndex() >= 1) {
+                gameSceneMs = msSinceLaunch(now);
+                gameSceneFrame = world_.clock().frameCount;
+            }
+        }
         if (world_.quitRequested) quit = true;
     }
     world_.renderHook = nullptr;
     if (noticeId) render.RemoveContributor(noticeId);
+    if (options_.frameStats) {
+        const double seconds = std::chrono::duration<double>(Clock::now() - measuredFrom).count();
+        std::printf(
+            "frame stats: %lld frames in %.2f s = %.1f fps; draw calls %.1f a frame (at most %d); "
+            "%dx%d; first frame drawn %.0f ms after launch; game scene active %.0f ms after launch "
+            "(frame %d)\n",
+            drawn, seconds, seconds > 0 ? static_cast<double>(drawn) / seconds : 0.0,
+            drawn > 0 ? static_cast<double>(drawCalls) / static_cast<double>(drawn) : 0.0, maxDrawCalls,
+            window->DrawableWidth(), window->DrawableHeight(), firstDrawnMs, gameSceneMs, gameSceneFrame);
+        std::fflush(stdout);
+    }
     if (wantShot && !shotWritten) {
         Log::Error("the run ended before frame " + std::to_string(shotFrame) + "; no screenshot was written");
         return 1;
