@@ -19,6 +19,7 @@ namespace ember {
 int WindowFrontEnd::Run(const std::function<bool()>& done) {
     std::string error;
     WindowOptions windowOptions;
+    windowOptions.multisampleInSoftware = !options_.screenshot.empty();
     if (options_.windowWidth > 0 && options_.windowHeight > 0) {
         windowOptions.width = options_.windowWidth;
         windowOptions.height = options_.windowHeight;
