@@ -114,6 +114,10 @@ int WindowFrontEnd::Run(const std::function<bool()>& done) {
             if (gameSceneMs < 0 && world_.activeSceneIndex() >= 1) {
                 gameSceneMs = msSinceLaunch(now);
                 gameSceneFrame = world_.clock().frameCount;
+                // The rate is the game scene's: the splash before it draws next to nothing.
+                measuredFrom = now;
+                drawn = drawCalls = 0;
+                maxDrawCalls = 0;
             }
         }
         if (world_.quitRequested) quit = true;
