@@ -73,7 +73,7 @@ int WindowFrontEnd::Run(const std::function<bool()>& done) {
     const auto msSinceLaunch = [this](Clock::time_point t) {
         return std::chrono::duration<double, std::milli>(t - options_.launched).count();
     };
-    long long drawn = 0, drawCalls = 0;
+    long long drawn = 0, drawCalls = 0, triangles = 0;
     int maxDrawCalls = 0;
     double firstDrawnMs = -1, gameSceneMs = -1;
     int gameSceneFrame = -1;
@@ -109,6 +109,7 @@ int WindowFrontEnd::Run(const std::function<bool()>& done) {
             } else {
                 ++drawn;
                 drawCalls += renderer.Stats().drawCalls;
+                triangles += renderer.Stats().triangles;
                 maxDrawCalls = std::max(maxDrawCalls, renderer.Stats().drawCalls);
             }
             if (gameSceneMs < 0 && world_.activeSceneIndex() >= 1) {
@@ -116,7 +117,7 @@ int WindowFrontEnd::Run(const std::function<bool()>& done) {
                 gameSceneFrame = world_.clock().frameCount;
                 // The rate is the game scene's: the splash before it draws next to nothing.
                 measuredFrom = now;
-                drawn = drawCalls = 0;
+                drawn = drawCalls = triangles = 0;
                 maxDrawCalls = 0;
             }
         }
@@ -127,11 +128,13 @@ int WindowFrontEnd::Run(const std::function<bool()>& done) {
     if (options_.frameStats) {
         const double seconds = std::chrono::duration<double>(Clock::now() - measuredFrom).count();
         std::printf(
-            "frame stats: %lld frames in %.2f s = %.1f fps; draw calls %.1f a frame (at most %d); "
+            "frame stats: %lld frames in %.2f s = %.1f fps; draw calls %.1f a frame (at most %d), %.0f "
+            "triangles; "
             "%dx%d; first frame drawn %.0f ms after launch; game scene active %.0f ms after launch "
             "(frame %d)\n",
             drawn, seconds, seconds > 0 ? static_cast<double>(drawn) / seconds : 0.0,
             drawn > 0 ? static_cast<double>(drawCalls) / static_cast<double>(drawn) : 0.0, maxDrawCalls,
+            drawn > 0 ? static_cast<double>(triangles) / static_cast<double>(drawn) : 0.0,
             window->DrawableWidth(), window->DrawableHeight(), firstDrawnMs, gameSceneMs, gameSceneFrame);
         std::fflush(stdout);
     }
