@@ -238,8 +238,8 @@ void Renderer::Render(const RenderFrame& frame, int width, int height) {
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    DrawSky(frame, camera);
     DrawMeshes(frame, camera, shadow, false);
+    DrawSky(frame, camera);
     DrawLines(camera);
     DrawMeshes(frame, camera, shadow, true);
     DrawParticles(frame, camera);
@@ -271,7 +271,8 @@ void Renderer::DrawShadows(const ShadowProjection& shadow) {
 }
 
 void Renderer::DrawSky(const RenderFrame& frame, const CameraMatrices& camera) {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);  // the far plane passes only where nothing was drawn
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

@@ -112,10 +112,11 @@ const char* const ShaderSources::kSkyVertex = R"(
 precision highp float;
 out vec2 vClip;
 void main() {
-    // One triangle that covers the screen.
+    // One triangle that covers the screen, on the far plane: drawn after the opaque shapes, it
+    // shades only the pixels they left empty.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vClip = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
