@@ -36,6 +36,8 @@ struct KeyRange {
 };
 constexpr KeyRange kKeys[] = {
     {"moneyCount", {0, kIntMax}},
+    {"moneyEarned", {0, kIntMax}},
+    {"moneySpent", {0, kIntMax}},
     {"maxCapacity", {0, kAmountMax}},
     {"damage", {0, kAmountMax}},
     {"levelIndex", {0, 1000}},
