@@ -24,7 +24,10 @@ namespace ember {
 
 namespace {
 constexpr double kHeadlessStep = 1.0 / 60.0;
-}
+// The screen the autopilot plays on when there is no window: the window's portrait default.
+constexpr int kHeadlessScreenWidth = 540;
+constexpr int kHeadlessScreenHeight = 960;
+}  // namespace
 
 Application::Application(RunOptions options) : options_(std::move(options)) {}
 
@@ -47,6 +50,7 @@ bool Application::Setup(std::string& error) {
         options_.headless = true;
     }
     router_ = InputRouter(options_.stick);
+    if (options_.autoplay) autopilot_ = std::make_unique<emberwood::Autopilot>();
     RunCounters::Reset();
     if (!options_.reportDir.empty()) report_ = std::make_unique<EconomyReport>();
     auto settings = Settings::Load(DataPath("settings.json"), error);
@@ -142,8 +146,8 @@ int Application::Run() {
         std::fprintf(stderr, "emberwood: --record and --replay cannot be used together\n");
         return 2;
     }
-    if (options_.autoplay) {
-        std::fprintf(stderr, "emberwood: --autoplay is not available yet\n");
+    if (options_.autoplay && !options_.replay.empty()) {
+        std::fprintf(stderr, "emberwood: --autoplay and --replay cannot be used together\n");
         return 2;
     }
     if (options_.headless && options_.replay.empty() && !options_.frames && !options_.seconds) {
@@ -180,7 +184,13 @@ int Application::RunHeadless() {
     }
     FrameInput input;
     input.delta = kHeadlessStep;
+    if (autopilot_) {
+        input.windowWidth = kHeadlessScreenWidth;
+        input.windowHeight = kHeadlessScreenHeight;
+    }
     while (!Done()) {
+        input.events.clear();
+        if (autopilot_) autopilot_->Play(*world_, input);
         Feed(input);
         world_->Step(input.delta);
     }
@@ -199,7 +209,12 @@ int Application::RunReplay() {
 
 int Application::RunWindow() {
 #ifdef EMBER_HAS_WINDOW
-    WindowFrontEnd front(*world_, options_, [this](const FrameInput& input) { Feed(input); });
+    WindowFrontEnd front(*world_, options_, [this](const FrameInput& input) {
+        if (!autopilot_) return Feed(input);
+        FrameInput played = input;  // the autopilot's touches join the window's
+        autopilot_->Play(*world_, played);
+        Feed(played);
+    });
     if (!progressKept_) front.ShowNotice("Progress is not being saved");
     return front.Run([this] { return Done(); });
 #else

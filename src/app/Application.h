@@ -5,6 +5,7 @@
 #include "app/EconomyReport.h"
 #include "app/InputRouter.h"
 #include "app/RunOptions.h"
+#include "autopilot/Autopilot.h"
 #include "platform/input/InputRecording.h"
 
 namespace ember {
@@ -38,8 +39,9 @@ class Application {
     InputRouter router_;
     InputRecordingWriter recorder_;
     InputRecordingReader replay_;
-    std::unique_ptr<EconomyReport> report_;  // only with --report
-    bool progressKept_ = true;               // false when this run's progress will not outlive it
+    std::unique_ptr<EconomyReport> report_;            // only with --report
+    std::unique_ptr<emberwood::Autopilot> autopilot_;  // only with --autoplay
+    bool progressKept_ = true;                         // false when this run's progress will not outlive it
 };
 
 }  // namespace ember

@@ -1,0 +1,162 @@
+#include "autopilot/GoalChooser.h"
+
+#include <cmath>
+#include <limits>
+
+namespace emberwood {
+
+namespace {
+
+constexpr float kStandRadius = 0.35f;  // on a stand-on spot
+constexpr float kShootRadius = 2.0f;   // close enough for the bow to reach an animal
+constexpr float kMeatRadius = 0.3f;    // touching a piece picks it up
+
+const char* kUpgradeNames[] = {"damage", "capacity", "helper"};
+
+float FlatDistance(ember::Vec3 a, ember::Vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+Goal Walk(std::string what, ember::Vec3 target, float radius) {
+    Goal g;
+    g.kind = Goal::Kind::Walk;
+    g.what = std::move(what);
+    g.target = target;
+    g.arriveRadius = radius;
+    return g;
+}
+
+Goal StandOn(const Sight::Spot& spot, std::string what) {
+    if (!spot.seen) return {};
+    return Walk(std::move(what), spot.position, kStandRadius);
+}
+
+// The nearest of `points` to the hunter, or none.
+const ember::Vec3* Nearest(const Sight& s, const std::vector<ember::Vec3>& points, float within) {
+    const ember::Vec3* best = nullptr;
+    float bestDistance = within;
+    for (const ember::Vec3& p : points) {
+        float d = FlatDistance(s.hunter, p);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = &p;
+        }
+    }
+    return best;
+}
+
+const char* UpgradeName(int upgrade) {
+    return upgrade >= 0 && upgrade < 3 ? kUpgradeNames[upgrade] : "unknown";
+}
+
+}  // namespace
+
+bool GoalChooser::Avoided(const Goal& goal, double now) const {
+    auto it = avoided_.find(goal.what);
+    return it != avoided_.end() && now < it->second;
+}
+
+Goal GoalChooser::Choose(const Sight& s) const {
+    if (!s.hunterSeen) return {};
+    // An open panel first: a lit button is bought (the cheapest), else the hunter walks on.
+    if (s.panelOpen) {
+        const Sight::Button* pick = nullptr;
+        int pickPrice = std::numeric_limits<int>::max();
+        for (const Sight::Button& b : s.buttons) {
+            if (!b.available) continue;
+            int price = std::numeric_limits<int>::max() - 1;
+            for (const Sight::Upgrade& u : s.upgrades)
+                if (u.upgrade == b.upgrade && u.price > 0) price = u.price;
+            if (price < pickPrice) {
+                pickPrice = price;
+                pick = &b;
+            }
+        }
+        if (pick) {
+            Goal g;
+            g.kind = Goal::Kind::Tap;
+            g.what = std::string("buy the ") + UpgradeName(pick->upgrade) + " upgrade";
+            g.tap = pick->centre;
+            if (!Avoided(g, s.time)) return g;
+        }
+    }
+    Goal g = TutorialGoal(s);
+    if (g.kind != Goal::Kind::Idle && !Avoided(g, s.time)) return g;
+    g = LoopGoal(s);
+    if (g.kind != Goal::Kind::Idle && !Avoided(g, s.time)) return g;
+    // Everything avoided: meat and animals are always worth a walk.
+    g = GatherGoal(s);
+    return Avoided(g, s.time) ? Goal{} : g;
+}
+
+Goal GoalChooser::TutorialGoal(const Sight& s) const {
+    if (!s.tutorialStep || !s.marker) return {};
+    const int step = *s.tutorialStep;
+    const int meatAround = s.raw + s.cooked + s.grillRaw + s.grillCooking + s.grillCooked;
+    // Steps that need meat or money the hunter does not have yet: the loop fetches it first.
+    if (step == 4 && s.raw == 0) return {};
+    if (step == 5 && s.cooked + s.grillRaw + s.grillCooking + s.grillCooked < 3) {
+        if (s.raw > 0) return StandOn(s.grillDropOff, "bring the raw meat to the grill");
+        return {};
+    }
+    if (step == 6 && s.cooked == 0 && meatAround == 0) return {};
+    if ((step == 1 || step == 2) && s.money == 0) return {};
+    // Meat lying close by is picked up on the way (the first hog's pieces, before step 4).
+    if (step >= 4 && s.raw < s.capacity)
+        if (const ember::Vec3* piece = Nearest(s, s.meat, 10.0f))
+            return Walk("pick up the meat lying about", *piece, kMeatRadius);
+    float radius = step == 3 ? kShootRadius : kStandRadius;
+    return Walk("follow the tutorial to step " + std::to_string(step), *s.marker, radius);
+}
+
+Goal GoalChooser::SpendGoal(const Sight& s) const {
+    if (s.money <= 0) return {};
+    const Sight::Site* site = nullptr;
+    for (const Sight::Site& candidate : s.sites)
+        if (candidate.unlocked && candidate.missing > 0 && candidate.missing <= s.money &&
+            (!site || candidate.missing < site->missing))
+            site = &candidate;
+    const Sight::Upgrade* upgrade = nullptr;
+    if (s.upgradeSpot.seen)
+        for (const Sight::Upgrade& u : s.upgrades)
+            if (u.price > 0 && u.price <= s.money && (!upgrade || u.price < upgrade->price)) upgrade = &u;
+    if (site && (!upgrade || site->missing <= upgrade->price))
+        return Walk("pay for " + site->name, site->position, kStandRadius);
+    if (upgrade)
+        return StandOn(s.upgradeSpot, std::string("buy the ") + UpgradeName(upgrade->upgrade) +
+                                          " upgrade at the upgrade building");
+    return {};
+}
+
+Goal GoalChooser::GatherGoal(const Sight& s) const {
+    if (s.raw < s.capacity) {
+        if (const ember::Vec3* piece = Nearest(s, s.meat, 15.0f))
+            return Walk("pick up the meat lying about", *piece, kMeatRadius);
+        if (const ember::Vec3* animal = Nearest(s, s.animals, std::numeric_limits<float>::max()))
+            return Walk("hunt the nearest animal", *animal, kShootRadius);
+    }
+    return {};
+}
+
+Goal GoalChooser::LoopGoal(const Sight& s) const {
+    if (s.cooked > 0 && s.serve.seen) return StandOn(s.serve, "serve the cooked meat at the counter");
+    if (Goal spend = SpendGoal(s); spend.kind != Goal::Kind::Idle && !Avoided(spend, s.time)) return spend;
+    if (s.raw > 0 && s.raw >= s.capacity) {
+        // A grill with a long queue already: the counter buys the raw meat at once.
+        if (s.grillRaw + s.grillCooking >= 9 && s.exchange.seen)
+            return StandOn(s.exchange, "sell the raw meat at the counter");
+        if (s.grillDropOff.seen) return StandOn(s.grillDropOff, "bring the raw meat to the grill");
+        if (s.exchange.seen) return StandOn(s.exchange, "sell the raw meat at the counter");
+    }
+    if (s.counterMoney > 0 && s.moneySpot.seen)
+        return StandOn(s.moneySpot, "collect the money at the counter");
+    if (s.grillCooked >= 3 && s.grillPickUp.seen) return StandOn(s.grillPickUp, "fetch the cooked meat");
+    if (Goal gather = GatherGoal(s); gather.kind != Goal::Kind::Idle && !Avoided(gather, s.time))
+        return gather;
+    if (s.raw > 0 && s.grillDropOff.seen) return StandOn(s.grillDropOff, "bring the raw meat to the grill");
+    if (s.grillCooked + s.grillCooking > 0 && s.grillPickUp.seen)
+        return StandOn(s.grillPickUp, "fetch the cooked meat");
+    return {};
+}
+
+}  // namespace emberwood
