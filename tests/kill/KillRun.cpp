@@ -244,8 +244,8 @@ int main(int argc, char** argv) {
     }
 
     // The save must still start the game: no damaged value, nothing moved aside, the same money.
-    const std::vector<std::string> check = {o.game,     "--headless", "--save",   save,
-                                            "--frames", "2",          "--summary"};
+    const std::vector<std::string> check = {o.game, "--headless", "--save", save,       "--scene",
+                                            "1",    "--frames",   "2",      "--summary"};
     pid_t pid = Spawn(check, log);
     int status = 0;
     if (pid < 0 || waitpid(pid, &status, 0) != pid) return Usage("cannot start " + o.game);
