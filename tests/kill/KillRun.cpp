@@ -3,12 +3,13 @@
 // move was stored whole (SaveAudit). Then starts the game once more on it to see it load.
 //
 //   ember_kill --game build/emberwood [--kills N] [--seed N] [--min-ms A] [--max-ms B]
-//              [--player "ARGS"]... [--money N] [--counter-money N] [--keep DIR]
+//              [--player "ARGS"]... [--money N] [--counter-money N] [--step N] [--keep DIR]
 //
 // Each run starts the game headless on the save with one of the players (flags given to the
 // game, taken in turn), waits a random time between A and B milliseconds of wall time and sends
 // SIGKILL. --money and --counter-money start the save with that much money in hand and lying
-// at the counter, so that a player with little to do still moves money. Exit code 0 when every
+// at the counter, --step with that tutorial step due, so that a short run already moves money
+// (pays for sites, buys upgrades, cashes in). Exit code 0 when every
 // kill left a sound save, 1 otherwise.
 #include <fcntl.h>
 #include <signal.h>
@@ -53,6 +54,7 @@ struct Options {
     std::vector<std::string> players;
     int money = 0;
     int counterMoney = 0;
+    int step = -1;
     std::string keep;
 };
 
@@ -60,7 +62,8 @@ int Usage(const std::string& problem) {
     std::fprintf(stderr, "ember_kill: %s\n", problem.c_str());
     std::fprintf(stderr,
                  "usage: ember_kill --game PATH [--kills N] [--seed N] [--min-ms A] [--max-ms B]\n"
-                 "                  [--player \"ARGS\"]... [--money N] [--counter-money N] [--keep DIR]\n");
+                 "                  [--player \"ARGS\"]... [--money N] [--counter-money N] [--step N]\n"
+                 "                  [--keep DIR]\n");
     return 2;
 }
 
@@ -164,6 +167,8 @@ int main(int argc, char** argv) {
             o.money = static_cast<int>(n);
         } else if (flag == "--counter-money" && ToInt(value, 0, 10000, n)) {
             o.counterMoney = static_cast<int>(n);
+        } else if (flag == "--step" && ToInt(value, 0, 11, n)) {
+            o.step = static_cast<int>(n);
         } else if (flag == "--keep") {
             o.keep = value;
         } else {
@@ -191,13 +196,14 @@ int main(int argc, char** argv) {
     const std::string log = (dir / "run.log").string();
 
     // The money the save starts with, booked as earned like any other.
-    if (o.money > 0 || o.counterMoney > 0) {
+    if (o.money > 0 || o.counterMoney > 0 || o.step >= 0) {
         ember::PersistentStore store(save);
         ember::PersistentStore::Batch batch(store);
         store.SetInt("moneyCount", o.money);
         store.SetInt("moneyEarned", o.money);
         store.SetInt("moneySpent", 0);
         store.SetInt("MoneyCountExchange", o.counterMoney);
+        if (o.step >= 0) store.SetInt("activeTutorialIndex", o.step);
     }
 
     std::printf("kill run: %d kills, seed %llu, %d to %d ms, save %s\n", o.kills,
