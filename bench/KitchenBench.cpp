@@ -27,7 +27,11 @@ namespace {
 // stacks (60 raw on the grill, 20 cooked and 20 money bundles on the counter).
 // Budget: 0.2 ms per frame headless (Release).
 void BM_BusyCampFrame(benchmark::State& state) {
-    BenchWorld world(state);
+    // The counter and the grill were paid for on an earlier start.
+    BenchWorld world(state, DataPath("scenes/game.json"), [](PersistentStore& store) {
+        store.SetInt("CounterSiteconstructionHaveItems", 10);
+        store.SetInt("GrillSiteconstructionHaveItems", 10);
+    });
     if (!world) return;
     auto* grill = world->FindObjectOfType<Cooking>();
     auto* counter = world->FindObjectOfType<ExchangeBuilding>();

@@ -1,5 +1,6 @@
 #include "autopilot/Autopilot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -96,7 +97,10 @@ void Autopilot::Play(ember::World& world, ember::FrameInput& frame) {
         if (goal_.kind == Goal::Kind::Walk) line += " (going to " + At(goal_.target) + ")";
         line += ", standing at " + At(sight.hunter);
         ember::Log::Warning(line);
-        chooser_.Avoid(what, sight.time + kSetAside);
+        // A goal that sticks again waits twice as long each time.
+        int& times = stalledGoals_[what];
+        chooser_.Avoid(what, sight.time + kSetAside * (1 << std::min(times, 4)));
+        ++times;
     }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <string>
 
 #include "autopilot/Goal.h"
@@ -32,7 +33,7 @@ class Autopilot {
     int stalls() const { return stalls_; }
 
     static constexpr double kPatience = 30;     // game seconds without headway
-    static constexpr double kSetAside = 45;     // game seconds a stuck goal waits
+    static constexpr double kSetAside = 45;     // game seconds a stuck goal first waits
     static constexpr double kPanelSettle = 1;   // seconds an opened panel gets to lay out
     static constexpr double kTapSpacing = 0.8;  // seconds between taps
 
@@ -48,6 +49,7 @@ class Autopilot {
     double panelSince_ = -1, panelSinceReal_ = -1;
     double lastTap_ = -1e9;
     int stalls_ = 0;
+    std::map<std::string, int> stalledGoals_;  // how often each goal got stuck
 };
 
 }  // namespace emberwood

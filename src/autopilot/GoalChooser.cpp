@@ -10,6 +10,7 @@ namespace {
 constexpr float kStandRadius = 0.35f;  // on a stand-on spot
 constexpr float kShootRadius = 2.0f;   // close enough for the bow to reach an animal
 constexpr float kMeatRadius = 0.3f;    // touching a piece picks it up
+constexpr int kMoneyWorthAWalk = 8;    // boxes on the counter
 
 const char* kUpgradeNames[] = {"damage", "capacity", "helper"};
 
@@ -132,13 +133,27 @@ Goal GoalChooser::GatherGoal(const Sight& s) const {
     if (s.raw < s.capacity) {
         if (const ember::Vec3* piece = Nearest(s, s.meat, 15.0f))
             return Walk("pick up the meat lying about", *piece, kMeatRadius);
+        // Without the bow (put away indoors or at the upgrade building) the hunter takes it
+        // up again on the way out of the tent.
+        if (!s.armed && s.wayOut.seen)
+            return Walk("take up the bow at the tent's way out", s.wayOut.position, 0.2f);
         if (const ember::Vec3* animal = Nearest(s, s.animals, std::numeric_limits<float>::max()))
             return Walk("hunt the nearest animal", *animal, kShootRadius);
+        // No animal left in reach: walking through a herd's wallow calls the herd out again.
+        if (const ember::Vec3* wallow = Nearest(s, s.herds, std::numeric_limits<float>::max()))
+            return Walk("call a herd out at its wallow", *wallow, kStandRadius);
     }
     return {};
 }
 
 Goal GoalChooser::LoopGoal(const Sight& s) const {
+    // A spot still at work keeps the hunter on it until it is done.
+    auto on = [&s](const Sight::Spot& spot) {
+        return spot.seen && FlatDistance(s.hunter, spot.position) < 0.6f;
+    };
+    if (on(s.grillPickUp) && s.grillCooked > 0) return StandOn(s.grillPickUp, "fetch the cooked meat");
+    if (on(s.moneySpot) && s.counterMoney > 0)
+        return StandOn(s.moneySpot, "collect the money at the counter");
     if (s.cooked > 0 && s.serve.seen) return StandOn(s.serve, "serve the cooked meat at the counter");
     if (Goal spend = SpendGoal(s); spend.kind != Goal::Kind::Idle && !Avoided(spend, s.time)) return spend;
     if (s.raw > 0 && s.raw >= s.capacity) {
@@ -148,7 +163,9 @@ Goal GoalChooser::LoopGoal(const Sight& s) const {
         if (s.grillDropOff.seen) return StandOn(s.grillDropOff, "bring the raw meat to the grill");
         if (s.exchange.seen) return StandOn(s.exchange, "sell the raw meat at the counter");
     }
-    if (s.counterMoney > 0 && s.moneySpot.seen)
+    // Money is fetched once a handful waits, or on the way past the counter.
+    if (s.counterMoney > 0 && s.moneySpot.seen &&
+        (s.counterMoney >= kMoneyWorthAWalk || FlatDistance(s.hunter, s.moneySpot.position) < 6.0f))
         return StandOn(s.moneySpot, "collect the money at the counter");
     if (s.grillCooked >= 3 && s.grillPickUp.seen) return StandOn(s.grillPickUp, "fetch the cooked meat");
     if (Goal gather = GatherGoal(s); gather.kind != Goal::Kind::Idle && !Avoided(gather, s.time))

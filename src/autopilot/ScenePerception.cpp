@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "animals/Animal.h"
+#include "animals/AnimalSpawner.h"
 #include "building/Construction.h"
 #include "building/UpgradeBtn.h"
 #include "building/UpgradePanel.h"
@@ -16,6 +17,7 @@
 #include "kitchen/TriggerPoint.h"
 #include "platform/camera/MainCamera.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -73,6 +75,8 @@ void ScenePerception::LookAtHunter(Sight& sight) {
         sight.hunter = hunter->transform().position();
         sight.raw = PileCount(hunter->stacker.Get());
         sight.cooked = PileCount(hunter->burgirStacker.Get());
+        const ember::GameObject* bow = hunter->weapon.Get();
+        sight.armed = !bow || bow->activeInHierarchy();
     }
     if (GameManager* game = GameManager::instance) {
         sight.money = game->resourcesManager.moneyCount;
@@ -110,6 +114,8 @@ void ScenePerception::LookAtSpots(ember::World& world, Sight& sight) {
             sight.upgradeSpot = spot;
         }
     }
+    for (ember::BoxCollider* box : world.FindObjectsOfType<ember::BoxCollider>())
+        if (box->gameObject().CompareTag("OutDoor")) sight.wayOut = {true, box->transform().position()};
     if (Cooking* grill = world.FindObjectOfType<Cooking>()) {
         sight.grillRaw = grill->RawCount();
         sight.grillCooking = grill->CookingCount();
@@ -142,6 +148,10 @@ void ScenePerception::LookAtLife(ember::World& world, Sight& sight) {
         ember::Vec3 p = animal->transform().position();
         if (std::hypot(p.x - sight.hunter.x, p.z - sight.hunter.z) > kLookFor) continue;
         if (Reachable(sight.hunter, p, 2.0f)) sight.animals.push_back(p);
+    }
+    for (AnimalSpawner* spawner : world.FindObjectsOfType<AnimalSpawner>()) {
+        ember::Vec3 p = spawner->transform().position();
+        if (Reachable(sight.hunter, p, 1.0f)) sight.herds.push_back(p);
     }
     for (Resource* piece : world.FindObjectsOfType<Resource>()) {
         if (piece->pickedUp || piece->resourceIndex != 0 || !piece->gameObject().CompareTag("Resource"))

@@ -44,10 +44,12 @@ struct Sight {
     int cooked = 0;    // cooked pieces in the hunter's hands
     int capacity = 0;  // raw pieces the back holds
     int money = 0;
+    bool armed = true;  // the bow is in the hunter's hands (it shoots only then)
 
     std::optional<int> tutorialStep;    // none once the tutorial is over
     std::optional<ember::Vec3> marker;  // the tutorial's marker, when one shows
     Spot grillDropOff, grillPickUp, exchange, serve, moneySpot, upgradeSpot;
+    Spot wayOut;  // the tent's way out, where the hunter takes up the bow again
     int grillRaw = 0, grillCooking = 0, grillCooked = 0;
     int counterMoney = 0;  // money boxes waiting on the counter
     int counterMeat = 0;   // cooked meat on the counter waiting for customers
@@ -55,6 +57,7 @@ struct Sight {
     std::vector<Upgrade> upgrades;
     std::vector<ember::Vec3> animals;  // living animals
     std::vector<ember::Vec3> meat;     // raw pieces lying on the ground
+    std::vector<ember::Vec3> herds;    // the wallows that call a herd out when walked into
 
     bool panelOpen = false;
     std::vector<Button> buttons;

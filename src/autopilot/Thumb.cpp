@@ -38,10 +38,10 @@ void Thumb::Push(ember::Vec3 wanted, const Sight& sight, std::vector<ember::Inpu
     if (!down_) {
         events.push_back(Touch(ember::InputEventType::PointerDown, sight.stickAnchor));
         down_ = true;
-        at_ = sight.stickAnchor;
+        origin_ = at_ = sight.stickAnchor;
     }
     // Window pixels grow downwards; the stick's vertical grows upwards.
-    ember::Vec2 to = sight.stickAnchor + ember::Vec2(stick.x, -stick.y) * sight.stickReach;
+    ember::Vec2 to = origin_ + ember::Vec2(stick.x, -stick.y) * sight.stickReach;
     if (std::fabs(to.x - at_.x) > 0.01f || std::fabs(to.y - at_.y) > 0.01f) {
         events.push_back(Touch(ember::InputEventType::PointerMove, to));
         at_ = to;

@@ -28,6 +28,7 @@ class Thumb {
 
   private:
     bool down_ = false;
+    ember::Vec2 origin_{0.0f};  // where the thumb went down: the stick's centre
     ember::Vec2 at_{0.0f};
 };
 

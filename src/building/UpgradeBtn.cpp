@@ -7,6 +7,7 @@
 #include "core/GameController.h"
 #include "core/GameManager.h"
 #include "core/SaveSystemManager.h"
+#include "core/TutorialProgress.h"
 #include "platform/anim/Animator.h"
 #include "platform/log/Log.h"
 #include "platform/render/ParticleEffect.h"
@@ -16,6 +17,10 @@
 #include "platform/ui/Text.h"
 
 namespace emberwood {
+
+namespace {
+constexpr int kUpgradeStep = 9;  // the tutorial step of the first purchase
+}
 
 EMBER_DEFINE_TYPE(UpgradeBtn)
 void UpgradeBtn::Reflect(ember::Reflector<UpgradeBtn>& r) {
@@ -118,6 +123,11 @@ void UpgradeBtn::OnClickUpgrade() {
         if (ember::GameObject* building = controller->upgradeBuilding.Get())
             if (UpgradeBuilding* upgrades = building->GetComponent<UpgradeBuilding>())
                 if (ember::ParticleEffect* particle = upgrades->onUpgradeParticle.Get()) particle->Play();
+    // The first purchase is the tutorial's upgrade step; its hand is put away.
+    if (TutorialProgress::ActiveTutorialIndex() == kUpgradeStep) {
+        TutorialProgress::OnCompleteTutorialStep(kUpgradeStep);
+        if (ember::GameObject* hand = TutorialProgress::HandObject()) hand->SetActive(false);
+    }
 }
 
 void UpgradeBtn::HideUpgradePanel_OnEvent() {

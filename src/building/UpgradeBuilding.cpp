@@ -4,6 +4,7 @@
 #include "building/UpgradePanel.h"
 #include "camera/CameraRigController.h"
 #include "core/GameController.h"
+#include "core/TutorialProgress.h"
 #include "platform/anim/Animator.h"
 #include "platform/log/Log.h"
 #include "platform/render/ParticleEffect.h"
@@ -15,6 +16,7 @@ namespace emberwood {
 
 namespace {
 
+constexpr int kUpgradeBuildingStep = 8;  // the tutorial step of the building appearing
 constexpr int kPlayView = 0;
 constexpr int kUpgradeView = 1;
 
@@ -45,6 +47,12 @@ void UpgradeBuilding::Reflect(ember::Reflector<UpgradeBuilding>& r) {
         .Field("canMove", &UpgradeBuilding::canMove)
         .Method("ShowUpgradePanel", &UpgradeBuilding::ShowUpgradePanel)
         .Method("HideUpgradePanel", &UpgradeBuilding::HideUpgradePanel);
+}
+
+// The building coming into existence is a tutorial step of its own.
+void UpgradeBuilding::Start() {
+    if (TutorialProgress::ActiveTutorialIndex() == kUpgradeBuildingStep)
+        TutorialProgress::OnCompleteTutorialStep(kUpgradeBuildingStep);
 }
 
 void UpgradeBuilding::ShowUpgradePanel() {

@@ -23,6 +23,8 @@ class UpgradeBuilding : public ember::Behaviour {
     ember::Ref<ember::ParticleEffect> onUpgradeParticle;  // played on every purchase
     bool canMove = false;
 
+    void Start() override;
+
     void ShowUpgradePanel();
     void HideUpgradePanel();
 

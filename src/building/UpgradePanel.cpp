@@ -2,12 +2,17 @@
 
 #include "building/UpgradeBtn.h"
 #include "core/GameManager.h"
+#include "core/TutorialProgress.h"
 #include "platform/anim/Animator.h"
 #include "platform/log/Log.h"
 #include "platform/scene/World.h"
 #include "platform/ui/RectTransform.h"
 
 namespace emberwood {
+
+namespace {
+constexpr int kUpgradeStep = 9;  // the tutorial step of the first purchase
+}
 
 EMBER_DEFINE_TYPE(UpgradePanel)
 void UpgradePanel::Reflect(ember::Reflector<UpgradePanel>& r) {
@@ -29,8 +34,9 @@ void UpgradePanel::OnEnable() {
         collector && collector->transform().childCount() == 0 && upgradeBtnsList.empty())
         StartRoutine(BtnSpawn());
     if (ember::GameObject* arrow = tutorialArrow.Get()) arrow->SetActive(false);
-    // The hand hint belongs to the tutorial's upgrade step, which is not part of this game yet.
-    if (ember::GameObject* hand = tutorialHandObj.Get()) hand->SetActive(false);
+    // The hand points at the buttons only while the tutorial asks for the first upgrade.
+    if (ember::GameObject* hand = tutorialHandObj.Get())
+        hand->SetActive(TutorialProgress::ActiveTutorialIndex() == kUpgradeStep);
 }
 
 ember::Routine UpgradePanel::BtnSpawn() {

@@ -16,6 +16,11 @@ TutorialProgress::CompleteStep& Complete() {
     return complete;
 }
 
+TutorialProgress::HandLookup& Hand() {
+    static TutorialProgress::HandLookup hand;
+    return hand;
+}
+
 }  // namespace
 
 void TutorialProgress::Install(ActiveStep active, CompleteStep complete) {
@@ -29,6 +34,14 @@ std::optional<int> TutorialProgress::ActiveTutorialIndex() {
 
 void TutorialProgress::OnCompleteTutorialStep(int index) {
     if (Complete()) Complete()(index);
+}
+
+void TutorialProgress::InstallHand(HandLookup hand) {
+    Hand() = std::move(hand);
+}
+
+ember::GameObject* TutorialProgress::HandObject() {
+    return Hand() ? Hand()() : nullptr;
 }
 
 }  // namespace emberwood

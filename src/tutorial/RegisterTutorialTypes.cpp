@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "core/StartupHooks.h"
 #include "core/TutorialProgress.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/TutorialCookedMeatStacker.h"
@@ -16,19 +15,6 @@
 
 namespace emberwood {
 
-namespace {
-
-// On every start past step 1 the first hog is out from the first frame on: the world opens
-// as far as the stored step has opened it.
-void OpenTheWorldSoFar() {
-    const TutorialController* tutorial = TutorialController::instance;
-    if (!tutorial || tutorial->activeTutorialIndex < 2) return;
-    if (ember::GameObject* hog = TutorialHog::FindFirstHog(tutorial->gameObject().world()))
-        hog->SetActive(true);
-}
-
-}  // namespace
-
 void RegisterTutorialTypes() {
     TutorialController::StaticType();
     TutorialPoint::StaticType();
@@ -38,7 +24,6 @@ void RegisterTutorialTypes() {
     TutorialCookedMeatStacker::StaticType();
     TutorialHog::StaticType();
     TutorialGrill::StaticType();
-    StartupHooks::Set(StartupHooks::Moment::GameStart, "tutorial", OpenTheWorldSoFar);
     // The game below this folder (the game controller, the counter) reads and reports steps
     // through core's view of the tutorial.
     TutorialProgress::Install(
@@ -51,6 +36,10 @@ void RegisterTutorialTypes() {
             if (TutorialController* tutorial = TutorialController::instance)
                 tutorial->OnCompleteTutorialStep(index);
         });
+    TutorialProgress::InstallHand([]() -> ember::GameObject* {
+        const TutorialController* tutorial = TutorialController::instance;
+        return tutorial ? tutorial->handObject.Get() : nullptr;
+    });
     RegisterTutorialSummary();
 }
 

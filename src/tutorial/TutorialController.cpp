@@ -30,6 +30,7 @@ void TutorialController::OnEnable() {
 }
 
 void TutorialController::Start() {
+    startSearchDone_ = true;
     if (startTutorialAtStart) FindActiveTutorialPoint();
 }
 
@@ -57,6 +58,11 @@ void TutorialController::FindActiveTutorialPoint() {
 }
 
 void TutorialController::OnCompleteTutorialStep(int _index) {
+    // A station restored built reports its step from its own first frame, which may come before
+    // this controller's: the search it would have met is run first, so the order of the
+    // first-frame handlers cannot lose the step (and stall the tutorial on a station that
+    // already stands).
+    if (!startSearchDone_ && startTutorialAtStart && !activeTutorialPoint) FindActiveTutorialPoint();
     TutorialPoint* point = activeTutorialPoint.Get();
     if (!point) return;
     if (_index >= 0 && _index != activeTutorialIndex) return;

@@ -55,6 +55,8 @@ class TutorialController : public ember::SceneSingleton<TutorialController> {
     static void PointIndicatorAt(ember::GameObject* target);
 
     std::vector<CompletedStep> completedSteps_;
+    // This controller's own first-frame search has run.
+    bool startSearchDone_ = false;
 };
 
 }  // namespace emberwood

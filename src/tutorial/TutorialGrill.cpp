@@ -1,24 +1,46 @@
 #include "tutorial/TutorialGrill.h"
 
+#include "core/GameController.h"
 #include "platform/log/Log.h"
 #include "tutorial/TutorialController.h"
-#include "tutorial/TutorialHog.h"
 
 namespace emberwood {
+
+namespace {
+constexpr int kGrillStep = 2;
+}
 
 EMBER_DEFINE_TYPE(TutorialGrill)
 void TutorialGrill::Reflect(ember::Reflector<TutorialGrill>&) {}
 
 void TutorialGrill::Start() {
+    const TutorialController* tutorial = TutorialController::instance;
+    if (!tutorial) return;
+    if (tutorial->activeTutorialIndex == kGrillStep)
+        CompleteGrillStep();
+    else if (tutorial->activeTutorialIndex < kGrillStep)
+        StartRoutine(WaitForGrillStep());
+}
+
+ember::Routine TutorialGrill::WaitForGrillStep() {
+    co_await ember::WaitUntil([] {
+        const TutorialController* tutorial = TutorialController::instance;
+        return !tutorial || tutorial->activeTutorialIndex >= kGrillStep;
+    });
+    const TutorialController* tutorial = TutorialController::instance;
+    if (tutorial && tutorial->activeTutorialIndex == kGrillStep) CompleteGrillStep();
+}
+
+void TutorialGrill::CompleteGrillStep() {
     TutorialController* tutorial = TutorialController::instance;
-    if (!tutorial || tutorial->activeTutorialIndex != 2) return;
-    tutorial->OnCompleteTutorialStep(2);
-    // The first hog is the one that carries the hog gate.
-    if (ember::GameObject* hog = TutorialHog::FindFirstHog(gameObject().world())) {
+    if (!tutorial) return;
+    tutorial->OnCompleteTutorialStep(kGrillStep);
+    const GameController* controller = GameController::instance;
+    if (ember::GameObject* hog = controller ? controller->firstHog.Get() : nullptr) {
         hog->SetActive(true);
     } else {
         ember::Log::Error("TutorialGrill " + gameObject().Path() +
-                          ": no first hog (an animal with TutorialHog) to let out");
+                          ": the GameController has no firstHog to let out");
     }
     tutorial->FindActiveTutorialPoint();
 }

@@ -26,12 +26,6 @@ void TutorialHog::Start() {
     TutorialWatcher::Start();
 }
 
-ember::GameObject* TutorialHog::FindFirstHog(ember::World& world) {
-    for (ember::GameObject* root : world.Roots())
-        if (TutorialHog* gate = root->GetComponentInChildren<TutorialHog>(true)) return &gate->gameObject();
-    return nullptr;
-}
-
 bool TutorialHog::ConditionHolds() const {
     const Animal* hog = gameObject().GetComponent<Animal>();
     return hog && hog->health <= 0;

@@ -1,7 +1,6 @@
 #pragma once
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/GameObject.h"
-#include "platform/scene/World.h"
 #include "tutorial/TutorialWatcher.h"
 
 namespace emberwood {
@@ -18,9 +17,6 @@ class TutorialHog : public TutorialWatcher {
     ember::Ref<ember::GameObject> firstIslandAnimals;
 
     void Start() override;
-
-    // The first hog of the scene, held back or not: the object that carries this gate.
-    static ember::GameObject* FindFirstHog(ember::World& world);
 
   protected:
     int Step() const override { return 3; }

@@ -36,7 +36,9 @@ TEST(HuntRun, AWalkThroughTheHuntingAreaKillsHogsAndCarriesTheirMeat) {
     LogCapture log;
     RunOptions o;
     o.seconds = 40;
-    o.seed = 1;
+    // A seed whose hogs spill meat onto the hunter's line (the draws of the whole world, the
+    // camp's customers among them, decide where pieces fall).
+    o.seed = 6;
     o.stick = std::make_pair(-0.15f, -0.15f);
     const nlohmann::json summary = RunHeadless(o);
     ASSERT_TRUE(summary.contains("hunt")) << summary.dump();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "core/GameController.h"
 #include "core/GameManager.h"
 #include "core/GameWorldFixture.h"
+#include "core/TutorialProgress.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -139,6 +142,32 @@ TEST_F(Upgrades, BuyingDamageRaisesItShowsTheNextBowAndStoresLevelValueAndMoney)
     EXPECT_EQ(store().GetInt("moneyCount", 0), 650);
     EXPECT_EQ(Label(Button(0).lvlTxt), "   Lv.3");
     EXPECT_EQ(Label(Button(0).priceTxt), "400");
+}
+
+// The pointing hand shows on the panel only while the first purchase is the tutorial's due
+// step; that purchase completes the step and puts the hand away, any other leaves both alone.
+TEST_F(Upgrades, TheTutorialsHandShowsForTheUpgradeStepAndGoesWithThePurchase) {
+    struct Case {
+        std::optional<int> due;
+        bool handOnOpen;
+        int reported;  // -1: nothing reported
+    };
+    for (const Case& c :
+         {Case{9, true, 9}, Case{5, false, -1}, Case{10, false, -1}, Case{std::nullopt, false, -1}}) {
+        SCOPED_TRACE(c.due ? std::to_string(*c.due) : "no tutorial");
+        store().DeleteAll();
+        Load();
+        auto reported = std::make_shared<int>(-1);
+        ember::Ref<ember::GameObject> hand(world->Find("UI/TutorialHand"));
+        TutorialProgress::Install([due = c.due] { return due; }, [reported](int step) { *reported = step; });
+        TutorialProgress::InstallHand([hand] { return hand.Get(); });
+        Open();
+        EXPECT_EQ(hand->activeSelf(), c.handOnOpen);
+        Button(1).OnClickUpgrade();
+        EXPECT_EQ(*reported, c.reported);
+        EXPECT_FALSE(hand->activeSelf());
+        EXPECT_EQ(Game().UpgradeLevel(1), 0);
+    }
 }
 
 TEST_F(Upgrades, BuyingTheLastAffordableUpgradeGreysOutEveryButtonItCannotPayFor) {

@@ -1,6 +1,9 @@
-// The game's own scene: the first bridge paid for until it stands, the way across it open to
-// the navigation mesh, and the bridge and level kept over a restart.
+// The game's own scene: the first bridge paid for by standing on its site until it stands, the
+// way across it open to the navigation mesh, and the bridge and level kept over a restart.
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
 
 #include "building/Construction.h"
 #include "core/GameController.h"
@@ -33,9 +36,16 @@ TEST_F(WorldScenario, TheFirstBridgeIsPaidCrossedAndKeptOverARestart) {
     EXPECT_FALSE(Site("Bridge_South")->unlocked);
     EXPECT_NE(PathToEastIsland(), ember::NavPathStatus::Complete);
 
+    // The hunter walks onto the bridge's pay spot with money enough and a little over, and
+    // stays there while the payments grow until the bridge stands.
     GameManager::instance->resourcesManager.UpdateMoneyCount(east->constructionPrice + 15);
-    while (!east->IsBuilt()) east->AddMoneyToConstruction(7, nullptr);
+    const ember::Vec3 spot = east->gameObject().transform().position();
+    ASSERT_TRUE(WalkTo(spot, 0.3f, 10)) << "the hunter did not reach the bridge's site";
+    ASSERT_TRUE(WaitFor([&] { return east->IsBuilt(); }, 10))
+        << "paid " << east->constructionHaveItems << " of " << east->constructionPrice;
     Frames(60);
+    // The hunter, standing where the bridge appeared, was put back on the grass.
+    EXPECT_LT(HunterAt().x, 12.0f);
     EXPECT_FALSE(world->Find("World/Bridges/Bridge_East/Site"));
     EXPECT_TRUE(world->Find("World/Bridges/Bridge_East/Built"));
     EXPECT_EQ(GameManager::instance->resourcesManager.moneyCount, 15);
@@ -45,13 +55,17 @@ TEST_F(WorldScenario, TheFirstBridgeIsPaidCrossedAndKeptOverARestart) {
     EXPECT_TRUE(Site("Bridge_South")->unlocked);
     nlohmann::json summary;
     ember::RunSummary::Fill(summary);
-    ASSERT_EQ(summary["sites"].size(), 3u);
+    // The camp's two station sites and the three bridges.
+    ASSERT_EQ(summary["sites"].size(), 5u);
+    std::map<std::string, nlohmann::json> sites;
+    for (const nlohmann::json& site : summary["sites"]) sites[site["name"].get<std::string>()] = site;
     EXPECT_EQ(
-        summary["sites"][0],
+        sites["Bridge_East"],
         (nlohmann::json{
             {"name", "Bridge_East"}, {"paid", 60}, {"price", 60}, {"built", true}, {"unlocked", true}}));
-    EXPECT_EQ(summary["sites"][1]["unlocked"], true);
-    EXPECT_EQ(summary["sites"][2]["unlocked"], false);
+    EXPECT_EQ(sites["Bridge_South"]["unlocked"], true);
+    EXPECT_EQ(sites["Bridge_West"]["unlocked"], false);
+    EXPECT_EQ(sites["CounterSite"]["built"], false);
     EXPECT_EQ(summary["levelStored"], 1);
 
     ASSERT_TRUE(world->LoadSceneNow(1));

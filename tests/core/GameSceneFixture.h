@@ -3,7 +3,9 @@
 // portrait window and a thumb that drives the HUD's joystick through the UI's pointer input.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 
 #include "GameWorldFixture.h"
 #include "core/InGamePanel.h"
@@ -12,6 +14,7 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiSystem.h"
+#include "player/PlayerController.h"
 
 namespace emberwood::test {
 
@@ -51,12 +54,46 @@ class GameSceneFixture : public GameWorldFixture {
     void Tap(const std::string& path) {
         ember::GameObject* element = world->Find(path);
         ASSERT_NE(element, nullptr) << path;
+        Tap(*element);
+    }
+    void Tap(ember::GameObject& element) {
         ember::UiSystem& ui = world->System<ember::UiSystem>();
-        const ember::UiPlacement p = ui.Place(*element);
-        ASSERT_TRUE(p.valid) << path;
-        const ember::Vec2 at = ui.CanvasToWindow(*ember::UiLayout::CanvasOf(*element), p.rect.centre());
+        const ember::UiPlacement p = ui.Place(element);
+        ASSERT_TRUE(p.valid) << element.Path();
+        const ember::Vec2 at = ui.CanvasToWindow(*ember::UiLayout::CanvasOf(element), p.rect.centre());
         ui.PointerDown(9, at);
         ui.PointerUp(9, at);
+    }
+
+    ember::Vec3 HunterAt() const { return PlayerController::instance->transform().position(); }
+    // Steers the stick toward `to` (on the ground plane) until the hunter is within `near`
+    // metres; the play camera looks straight up the island, so the stick's axes are the
+    // world's x and z. Returns false when the hunter has not arrived after `maxSeconds`.
+    bool WalkTo(ember::Vec3 to, float near = 0.4f, float maxSeconds = 30) {
+        for (int frame = 0; frame < static_cast<int>(maxSeconds * 60); ++frame) {
+            const ember::Vec3 at = HunterAt();
+            const float dx = to.x - at.x;
+            const float dz = to.z - at.z;
+            const float distance = std::sqrt(dx * dx + dz * dz);
+            if (distance <= near) {
+                Release();
+                Frames(1);
+                return true;
+            }
+            // Slow down over the last metre so the hunter does not overshoot a small spot.
+            const float push = distance < 1 ? 0.5f : 1.0f;
+            Walk(push * dx / distance, push * dz / distance, 1);
+        }
+        Release();
+        return false;
+    }
+    // Frames until `done` holds; false after `maxSeconds`.
+    bool WaitFor(const std::function<bool()>& done, float maxSeconds) {
+        for (int frame = 0; frame < static_cast<int>(maxSeconds * 60); ++frame) {
+            if (done()) return true;
+            Frames(1);
+        }
+        return done();
     }
     // Frames of 1/60 s with the thumb held at (horizontal, vertical).
     void Walk(float horizontal, float vertical, int frames) {

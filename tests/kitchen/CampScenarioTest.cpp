@@ -54,6 +54,11 @@ class CampScenarioTest : public GameSceneFixture {
 };
 
 TEST_F(CampScenarioTest, MeatOnTheBackBecomesMoneyInTheHandThroughGrillCounterAndCustomer) {
+    // A camp whose counter and grill were paid for on an earlier start.
+    store().SetInt("CounterSiteconstructionHaveItems", 10);
+    store().SetInt("GrillSiteconstructionHaveItems", 10);
+    ASSERT_TRUE(world->LoadSceneNow(1));
+    Frames(1);
     PlayerController& player = *PlayerController::instance;
     ResourcesManager& resources = GameManager::instance->resourcesManager;
     Cooking& grill = *Object("Camp/Grill").GetComponent<Cooking>();

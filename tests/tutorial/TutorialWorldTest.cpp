@@ -49,12 +49,46 @@ TEST_F(TutorialWorldTest, TheGrillAppearingIsStepTwoAndLetsTheFirstHogOut) {
     EXPECT_EQ(&Tutorial().activeTutorialPoint->gameObject(), &Object("FirstHog/Point_3"));
 }
 
-TEST_F(TutorialWorldTest, AGrillAppearingBeforeItsStepChangesNothing) {
+// A grill that stands before its step is due waits for it: the step is done (and the first hog
+// let out) as soon as the counter's step makes it due, instead of never.
+TEST_F(TutorialWorldTest, AGrillStandingBeforeItsStepWaitsForIt) {
     StartAt(1);
     Object("Grill").SetActive(true);
     Frames(2);
     EXPECT_EQ(Tutorial().activeTutorialIndex, 1);
     EXPECT_FALSE(Object("FirstHog").activeSelf());
+    Tutorial().OnCompleteTutorialStep(1);
+    Frames(2);
+    EXPECT_EQ(Tutorial().activeTutorialIndex, 3);
+    EXPECT_EQ(StoredStep(), 3);
+    EXPECT_TRUE(Object("FirstHog").activeSelf());
+    EXPECT_EQ(&Tutorial().activeTutorialPoint->gameObject(), &Object("FirstHog/Point_3"));
+}
+
+// A station restored built reports its step from a first frame that comes before the
+// controller's own search; the step is still done, so the tutorial does not stall on a
+// station that already stands.
+TEST_F(TutorialWorldTest, AStepReportedBeforeTheControllersFirstFrameIsStillDone) {
+    struct Case {
+        int stored;
+        int dueAfter;
+    };
+    for (const Case& c : {Case{2, 3}, Case{8, 9}, Case{5, 5}}) {
+        SCOPED_TRACE(c.stored);
+        store().DeleteAll();
+        store().SetInt("activeTutorialIndex", c.stored);
+        LoadGame("tutorial_start_order.json");
+        Frames(1);
+        EXPECT_EQ(Tutorial().activeTutorialIndex, c.dueAfter);
+        EXPECT_EQ(StoredStep(), c.dueAfter);
+    }
+    // The grill's step lets the first hog out and the hog's marker is the one found next.
+    store().DeleteAll();
+    store().SetInt("activeTutorialIndex", 2);
+    LoadGame("tutorial_start_order.json");
+    EXPECT_TRUE(Object("FirstHog").activeSelf());
+    ASSERT_TRUE(Tutorial().activeTutorialPoint);
+    EXPECT_EQ(&Tutorial().activeTutorialPoint->gameObject(), &Object("FirstHog/Point_3"));
 }
 
 }  // namespace
