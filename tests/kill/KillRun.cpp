@@ -13,7 +13,7 @@
 // kill left a sound save, 1 otherwise.
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,8 +36,6 @@
 #include "SaveSnapshot.h"
 #include "UpgradePrices.h"
 #include "platform/storage/PersistentStore.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 using namespace killrun;
@@ -80,19 +78,25 @@ std::vector<std::string> Words(const std::string& text) {
     return words;
 }
 
-// Starts `args` with its output going to `logPath`; the child's id, or -1.
+// Starts `args` with its output going to `logPath`; the child's id, or -1. The child dies with
+// this process, so a kill run that is itself stopped leaves no game running.
 pid_t Spawn(const std::vector<std::string>& args, const std::string& logPath) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    pid_t pid = -1;
-    int rc = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : -1;
+    const pid_t parent = getpid();
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
+    int fd = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) {
+        dup2(fd, 1);
+        dup2(fd, 2);
+        close(fd);
+    }
+    execv(argv[0], argv.data());
+    _exit(127);
 }
 
 // How a run ended: killed by us, or on its own with an exit code or a signal of its own.
@@ -216,7 +220,7 @@ int main(int argc, char** argv) {
         const std::string& player = o.players[static_cast<std::size_t>(k - 1) % o.players.size()];
         std::vector<std::string> args = {
             o.game,      "--headless", "--save", save,
-            "--seconds", "100000",     "--seed", std::to_string(random() % 1000000)};
+            "--seconds", "7200",       "--seed", std::to_string(random() % 1000000)};
         for (const std::string& w : Words(player)) args.push_back(w);
         const int delay = delays(random);
         pid_t pid = Spawn(args, log);
