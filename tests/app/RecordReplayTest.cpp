@@ -106,7 +106,10 @@ TEST_F(RecordReplay, AReplayGivenASavePlaysOnItAndKeepsWhatItDid) {
     nlohmann::json onSave;
     ASSERT_EQ(Run(rep, &onSave), 0) << stderrText;
     EXPECT_EQ(onSave["money"], 0);
-    EXPECT_EQ(onSave["sites"][0]["paid"], 30);
+    nlohmann::json east;
+    for (const nlohmann::json& site : onSave["sites"])
+        if (site["name"] == "Bridge_East") east = site;
+    EXPECT_EQ(east["paid"], 30) << onSave["sites"].dump();
     PersistentStore::SetActive(nullptr);  // the run's store lets go of the file
     PersistentStore store(save);
     EXPECT_EQ(store.GetInt("moneyCount", -1), 0);
