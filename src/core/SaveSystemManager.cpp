@@ -46,6 +46,8 @@ constexpr KeyRange kKeys[] = {
     {"MoneyCountExchange", {0, 10000}},
     // Steps 0 to 10; 11 once the last one is done.
     {"activeTutorialIndex", {0, 11}},
+    // Bundles of the starting pile already paid (the pile holds a handful).
+    {"tutorialMoneyTaken", {0, 1000}},
 };
 constexpr KeyRange kKeyEndings[] = {
     // An upgrade's level: -1 never bought. Its own list bounds it further (GameManager).

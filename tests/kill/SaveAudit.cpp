@@ -20,7 +20,8 @@ std::string Shown(const SaveSnapshot::Value& v) {
 bool SaveAudit::OnlyGrows(const std::string& key) {
     std::string_view k = key;
     return k == "levelIndex" || k == "activeTutorialIndex" || k == "moneyEarned" || k == "moneySpent" ||
-           k.ends_with(kLevelEnding) || k.ends_with(kPaidEnding) || k.ends_with("unlocked");
+           k == "tutorialMoneyTaken" || k.ends_with(kLevelEnding) || k.ends_with(kPaidEnding) ||
+           k.ends_with("unlocked");
 }
 
 std::vector<std::string> SaveAudit::Check(const SaveSnapshot* before, const SaveSnapshot& now) const {

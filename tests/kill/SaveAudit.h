@@ -10,8 +10,9 @@ namespace killrun {
 
 // What must hold in a save however the run that wrote it ended:
 // - SQLite finds the file whole;
-// - nothing that only grows went back since the last look (the level reached, the tutorial step,
-//   upgrade levels, money paid into sites, unlocked sites, the money earned and spent);
+// - nothing that only grows went back since the last look (the level reached, the tutorial step
+//   and the starting money taken, upgrade levels, money paid into sites, unlocked sites, the money
+//   earned and spent);
 // - every money move is whole: the money held, paid into sites and spent adds up to the money
 //   earned, and what was spent is exactly the price of the upgrade levels stored.
 class SaveAudit {
