@@ -24,8 +24,10 @@ namespace {
 // The hunter is carried round a circle on the east island; every half second each helper is
 // asked to shoot, as the hunter's shooting event does.
 void HuntFrames(benchmark::State& state, int helpers) {
-    // The east bridge stands; `helpers` helpers are hired.
+    // The camp and the east bridge stand; `helpers` helpers are hired.
     BenchWorld scene(state, DataPath("scenes/game.json"), [helpers](PersistentStore& store) {
+        store.SetInt("CounterSiteconstructionHaveItems", 10);
+        store.SetInt("GrillSiteconstructionHaveItems", 10);
         store.SetInt("Bridge_EastconstructionHaveItems", 1000);
         store.SetInt("HunterupgradeIndex", helpers - 1);
     });

@@ -24,8 +24,9 @@ void RegisterTutorialTypes() {
     TutorialCookedMeatStacker::StaticType();
     TutorialHog::StaticType();
     TutorialGrill::StaticType();
-    // The game below this folder (the game controller, the counter) reads and reports steps
-    // through core's view of the tutorial.
+    // The game below this folder (the game controller, the counter, the upgrade building and
+    // its buttons) reads and reports steps, and finds the pointing hand, through core's view of
+    // the tutorial.
     TutorialProgress::Install(
         []() -> std::optional<int> {
             if (const TutorialController* tutorial = TutorialController::instance)

@@ -30,6 +30,12 @@ class WorldScenario : public emberwood::test::GameSceneFixture {
 };
 
 TEST_F(WorldScenario, TheFirstBridgeIsPaidCrossedAndKeptOverARestart) {
+    // On a first start the camp has to stand before the first bridge is offered.
+    EXPECT_EQ(Site("Bridge_East"), nullptr);
+    store().SetInt("CounterSiteconstructionHaveItems", 10);
+    store().SetInt("GrillSiteconstructionHaveItems", 10);
+    ASSERT_TRUE(world->LoadSceneNow(1));
+    Frames(1);
     Construction* east = Site("Bridge_East");
     ASSERT_NE(east, nullptr);
     EXPECT_TRUE(east->unlocked);
@@ -65,7 +71,7 @@ TEST_F(WorldScenario, TheFirstBridgeIsPaidCrossedAndKeptOverARestart) {
             {"name", "Bridge_East"}, {"paid", 60}, {"price", 60}, {"built", true}, {"unlocked", true}}));
     EXPECT_EQ(sites["Bridge_South"]["unlocked"], true);
     EXPECT_EQ(sites["Bridge_West"]["unlocked"], false);
-    EXPECT_EQ(sites["CounterSite"]["built"], false);
+    EXPECT_EQ(sites["CounterSite"]["built"], true);
     EXPECT_EQ(summary["levelStored"], 1);
 
     ASSERT_TRUE(world->LoadSceneNow(1));

@@ -175,6 +175,8 @@ TEST_F(TutorialScenario, AFirstStartPlaysTheWholeTutorialInOrder) {
     EXPECT_FALSE(Active("Camp/Grill"));
     EXPECT_FALSE(Active("Camp/GrillSite"));
     EXPECT_FALSE(Active("Hunt/FirstHog"));
+    // Nothing to sink the starting money into before the camp can earn it back.
+    EXPECT_FALSE(Active("World/Bridges/Bridge_East"));
 
     CollectStartingMoney();
     BuildStation(1, "Camp/CounterSite", "Camp/Counter");
@@ -183,6 +185,7 @@ TEST_F(TutorialScenario, AFirstStartPlaysTheWholeTutorialInOrder) {
     BuildStation(2, "Camp/GrillSite", "Camp/Grill");
     EXPECT_EQ(Money(), 0);
     EXPECT_TRUE(Active("Hunt/FirstHog"));
+    EXPECT_TRUE(Active("World/Bridges/Bridge_East/Site"));
     if (HasFatalFailure()) return;
     HuntFirstHog();
     if (HasFatalFailure()) return;
