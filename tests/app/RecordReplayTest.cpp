@@ -99,6 +99,9 @@ TEST_F(RecordReplay, AReplayGivenASavePlaysOnItAndKeepsWhatItDid) {
     {
         PersistentStore store(save);
         store.SetInt("moneyCount", 30);
+        // The camp stands, so the bridge's site is out.
+        store.SetInt("CounterSiteconstructionHaveItems", 10);
+        store.SetInt("GrillSiteconstructionHaveItems", 10);
     }
     RunOptions rep;
     rep.replay = file;

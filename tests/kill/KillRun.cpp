@@ -3,13 +3,15 @@
 // move was stored whole (SaveAudit). Then starts the game once more on it to see it load.
 //
 //   ember_kill --game build/emberwood [--kills N] [--seed N] [--min-ms A] [--max-ms B]
-//              [--player "ARGS"]... [--money N] [--counter-money N] [--step N] [--keep DIR]
+//              [--player "ARGS"]... [--money N] [--counter-money N] [--step N]
+//              [--paid SITE=N]... [--keep DIR]
 //
 // Each run starts the game headless on the save with one of the players (flags given to the
 // game, taken in turn), waits a random time between A and B milliseconds of wall time and sends
 // SIGKILL. --money and --counter-money start the save with that much money in hand and lying
-// at the counter, --step with that tutorial step due, so that a short run already moves money
-// (pays for sites, buys upgrades, cashes in). Exit code 0 when every
+// at the counter, --step with that tutorial step due and --paid with N paid into the site whose
+// parent object is SITE (booked as earned), so that a short run already moves money (pays for
+// sites, buys upgrades, cashes in). Exit code 0 when every
 // kill left a sound save, 1 otherwise.
 #include <fcntl.h>
 #include <signal.h>
@@ -20,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -53,6 +56,7 @@ struct Options {
     int money = 0;
     int counterMoney = 0;
     int step = -1;
+    std::vector<std::pair<std::string, int>> paid;
     std::string keep;
 };
 
@@ -61,7 +65,7 @@ int Usage(const std::string& problem) {
     std::fprintf(stderr,
                  "usage: ember_kill --game PATH [--kills N] [--seed N] [--min-ms A] [--max-ms B]\n"
                  "                  [--player \"ARGS\"]... [--money N] [--counter-money N] [--step N]\n"
-                 "                  [--keep DIR]\n");
+                 "                  [--paid SITE=N]... [--keep DIR]\n");
     return 2;
 }
 
@@ -173,6 +177,9 @@ int main(int argc, char** argv) {
             o.counterMoney = static_cast<int>(n);
         } else if (flag == "--step" && ToInt(value, 0, 11, n)) {
             o.step = static_cast<int>(n);
+        } else if (const char* eq = std::strchr(value, '=');
+                   flag == "--paid" && eq && eq != value && ToInt(eq + 1, 0, 1000000, n)) {
+            o.paid.emplace_back(std::string(value, eq), static_cast<int>(n));
         } else if (flag == "--keep") {
             o.keep = value;
         } else {
@@ -200,11 +207,16 @@ int main(int argc, char** argv) {
     const std::string log = (dir / "run.log").string();
 
     // The money the save starts with, booked as earned like any other.
-    if (o.money > 0 || o.counterMoney > 0 || o.step >= 0) {
+    if (o.money > 0 || o.counterMoney > 0 || o.step >= 0 || !o.paid.empty()) {
         ember::PersistentStore store(save);
         ember::PersistentStore::Batch batch(store);
+        int earned = o.money;
+        for (const auto& [site, amount] : o.paid) {
+            store.SetInt(site + "constructionHaveItems", amount);
+            earned += amount;
+        }
         store.SetInt("moneyCount", o.money);
-        store.SetInt("moneyEarned", o.money);
+        store.SetInt("moneyEarned", earned);
         store.SetInt("moneySpent", 0);
         store.SetInt("MoneyCountExchange", o.counterMoney);
         if (o.step >= 0) store.SetInt("activeTutorialIndex", o.step);
