@@ -11,6 +11,7 @@ constexpr float kStandRadius = 0.35f;  // on a stand-on spot
 constexpr float kShootRadius = 2.0f;   // close enough for the bow to reach an animal
 constexpr float kMeatRadius = 0.3f;    // touching a piece picks it up
 constexpr int kMoneyWorthAWalk = 8;    // boxes on the counter
+constexpr float kSpotBesideMarker = 1.6f;
 
 const char* kUpgradeNames[] = {"damage", "capacity", "helper"};
 
@@ -32,12 +33,12 @@ Goal StandOn(const Sight::Spot& spot, std::string what) {
     return Walk(std::move(what), spot.position, kStandRadius);
 }
 
-// The nearest of `points` to the hunter, or none.
-const ember::Vec3* Nearest(const Sight& s, const std::vector<ember::Vec3>& points, float within) {
+// The nearest of `points` to `from` closer than `within`, or none.
+const ember::Vec3* Nearest(const std::vector<ember::Vec3>& points, ember::Vec3 from, float within) {
     const ember::Vec3* best = nullptr;
     float bestDistance = within;
     for (const ember::Vec3& p : points) {
-        float d = FlatDistance(s.hunter, p);
+        float d = FlatDistance(from, p);
         if (d < bestDistance) {
             bestDistance = d;
             best = &p;
@@ -102,12 +103,21 @@ Goal GoalChooser::TutorialGoal(const Sight& s) const {
     }
     if (step == 6 && s.cooked == 0 && meatAround == 0) return {};
     if ((step == 1 || step == 2) && s.money == 0) return {};
+    if (step == 9 && !s.panelOpen) {
+        int cheapest = 0;
+        for (const Sight::Upgrade& u : s.upgrades)
+            if (u.price > 0 && (cheapest == 0 || u.price < cheapest)) cheapest = u.price;
+        if (s.money < cheapest) return {};
+    }
     // Meat lying close by is picked up on the way (the first hog's pieces, before step 4).
     if (step >= 4 && s.raw < s.capacity)
-        if (const ember::Vec3* piece = Nearest(s, s.meat, 10.0f))
+        if (const ember::Vec3* piece = Nearest(s.meat, s.hunter, 10.0f))
             return Walk("pick up the meat lying about", *piece, kMeatRadius);
+    // A marker over a station points at its stand-on spot just beside it.
+    ember::Vec3 target = *s.marker;
+    if (const ember::Vec3* spot = Nearest(s.spots, *s.marker, kSpotBesideMarker)) target = *spot;
     float radius = step == 3 ? kShootRadius : kStandRadius;
-    return Walk("follow the tutorial to step " + std::to_string(step), *s.marker, radius);
+    return Walk("follow the tutorial to step " + std::to_string(step), target, radius);
 }
 
 Goal GoalChooser::SpendGoal(const Sight& s) const {
@@ -130,20 +140,23 @@ Goal GoalChooser::SpendGoal(const Sight& s) const {
 }
 
 Goal GoalChooser::GatherGoal(const Sight& s) const {
-    if (s.raw < s.capacity) {
-        if (const ember::Vec3* piece = Nearest(s, s.meat, 15.0f))
-            return Walk("pick up the meat lying about", *piece, kMeatRadius);
-        // Without the bow (put away indoors or at the upgrade building) the hunter takes it
-        // up again on the way out of the tent.
-        if (!s.armed && s.wayOut.seen)
-            return Walk("take up the bow at the tent's way out", s.wayOut.position, 0.2f);
-        if (const ember::Vec3* animal = Nearest(s, s.animals, std::numeric_limits<float>::max()))
-            return Walk("hunt the nearest animal", *animal, kShootRadius);
-        // No animal left in reach: walking through a herd's wallow calls the herd out again.
-        if (const ember::Vec3* wallow = Nearest(s, s.herds, std::numeric_limits<float>::max()))
-            return Walk("call a herd out at its wallow", *wallow, kStandRadius);
-    }
-    return {};
+    if (s.raw >= s.capacity) return {};
+    auto open = [this, &s](Goal g) { return Avoided(g, s.time) ? Goal{} : g; };
+    Goal g;
+    if (const ember::Vec3* piece = Nearest(s.meat, s.hunter, 15.0f))
+        g = open(Walk("pick up the meat lying about", *piece, kMeatRadius));
+    // Without the bow (put away indoors or at the upgrade building) the hunter takes it up
+    // again on the way out of the tent.
+    if (g.kind == Goal::Kind::Idle && !s.armed && s.wayOut.seen)
+        g = open(Walk("take up the bow at the tent's way out", s.wayOut.position, 0.2f));
+    if (g.kind == Goal::Kind::Idle)
+        if (const ember::Vec3* animal = Nearest(s.animals, s.hunter, std::numeric_limits<float>::max()))
+            g = open(Walk("hunt the nearest animal", *animal, kShootRadius));
+    // No animal in reach: walking through a herd's wallow calls the herd out again.
+    if (g.kind == Goal::Kind::Idle)
+        if (const ember::Vec3* wallow = Nearest(s.herds, s.hunter, std::numeric_limits<float>::max()))
+            g = open(Walk("call a herd out at its wallow", *wallow, kStandRadius));
+    return g;
 }
 
 Goal GoalChooser::LoopGoal(const Sight& s) const {

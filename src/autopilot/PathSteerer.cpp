@@ -17,7 +17,19 @@ float FlatDistance(ember::Vec3 a, ember::Vec3 b) {
 }  // namespace
 
 ember::Vec3 PathSteerer::Steer(ember::Vec3 hunter, ember::Vec3 target, float arriveRadius, double time) {
-    if (FlatDistance(hunter, target) <= arriveRadius) return ember::Vec3(0.0f);
+    if (FlatDistance(hunter, target) <= arriveRadius) {
+        lastMoved_ = -1;
+        return ember::Vec3(0.0f);
+    }
+    if (lastMoved_ < 0 || FlatDistance(hunter, lastPlace_) > kMoved) {
+        lastPlace_ = hunter;
+        lastMoved_ = time;
+    } else if (time - lastMoved_ >= kBlockedAfter && time >= asideUntil_) {
+        asideUntil_ = time + kAsideFor;
+        side_ = -side_;
+        lastMoved_ = time;
+        planned_ = false;
+    }
     if (!planned_ || FlatDistance(plannedTo_, target) > kGoalMoved || time - plannedAt_ >= kReplanEvery) {
         corners_.clear();
         if (planner_) {
@@ -36,7 +48,9 @@ ember::Vec3 PathSteerer::Steer(ember::Vec3 hunter, ember::Vec3 target, float arr
     ember::Vec3 way = Flat(aim - hunter);
     float length = std::hypot(way.x, way.z);
     if (length < 1e-4f) return ember::Vec3(0.0f);
-    return way / length;
+    way /= length;
+    if (SteppingAside(time)) return ember::Vec3(-way.z * side_, 0, way.x * side_);
+    return way;
 }
 
 }  // namespace emberwood

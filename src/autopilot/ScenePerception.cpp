@@ -100,8 +100,9 @@ void ScenePerception::LookAtHunter(Sight& sight) {
 void ScenePerception::LookAtSpots(ember::World& world, Sight& sight) {
     for (TriggerPoint* point : world.FindObjectsOfType<TriggerPoint>()) {
         const ember::EventBinding* action = Action(*point);
-        if (!action) continue;
         Sight::Spot spot{true, point->transform().position()};
+        sight.spots.push_back(spot.position);
+        if (!action) continue;
         const std::string& m = action->method;
         if (action->component == "Cooking") {
             if (m == "PlaceRawMeat") sight.grillDropOff = spot;

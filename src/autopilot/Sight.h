@@ -49,7 +49,8 @@ struct Sight {
     std::optional<int> tutorialStep;    // none once the tutorial is over
     std::optional<ember::Vec3> marker;  // the tutorial's marker, when one shows
     Spot grillDropOff, grillPickUp, exchange, serve, moneySpot, upgradeSpot;
-    Spot wayOut;  // the tent's way out, where the hunter takes up the bow again
+    Spot wayOut;                     // the tent's way out, where the hunter takes up the bow again
+    std::vector<ember::Vec3> spots;  // every stand-on spot, whatever it does
     int grillRaw = 0, grillCooking = 0, grillCooked = 0;
     int counterMoney = 0;  // money boxes waiting on the counter
     int counterMeat = 0;   // cooked meat on the counter waiting for customers
