@@ -246,7 +246,12 @@ int main(int argc, char** argv) {
                 problems.push_back("the game ended on its own (exit " + std::to_string(ending.exitCode) +
                                    ", signal " + std::to_string(ending.signal) + "):\n" + Tail(log));
         }
-        std::optional<SaveSnapshot> now = SaveSnapshot::Read(save, error);
+        std::optional<SaveSnapshot> now;
+        // Killed before it made the save: nothing to check yet.
+        if (!last && !fs::exists(save, ec))
+            now = SaveSnapshot();
+        else
+            now = SaveSnapshot::Read(save, error);
         if (!now) {
             problems.push_back(error);
         } else {

@@ -39,6 +39,7 @@ std::optional<SaveSnapshot> SaveSnapshot::Read(const std::string& path, std::str
             error = path + ": integrity check cannot run: " + sqlite3_errmsg(c.db);
             return std::nullopt;
         }
+        snapshot.integrity_.clear();
         int rc;
         while ((rc = sqlite3_step(check.stmt)) == SQLITE_ROW) {
             if (!snapshot.integrity_.empty()) snapshot.integrity_ += '\n';
@@ -48,6 +49,16 @@ std::optional<SaveSnapshot> SaveSnapshot::Read(const std::string& path, std::str
             error = path + ": integrity check failed to run: " + sqlite3_errmsg(c.db);
             return std::nullopt;
         }
+    }
+    // A game killed between making the file and making its table leaves a store with no entries.
+    {
+        Statement table;
+        if (sqlite3_prepare_v2(c.db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'entries'",
+                               -1, &table.stmt, nullptr) != SQLITE_OK) {
+            error = path + ": cannot list its tables: " + sqlite3_errmsg(c.db);
+            return std::nullopt;
+        }
+        if (sqlite3_step(table.stmt) != SQLITE_ROW) return snapshot;
     }
     Statement rows;
     if (sqlite3_prepare_v2(c.db, "SELECT key, value FROM entries", -1, &rows.stmt, nullptr) != SQLITE_OK) {

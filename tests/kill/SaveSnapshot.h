@@ -25,7 +25,8 @@ class SaveSnapshot {
     long long Int(const std::string& key, long long fallback) const;
 
   private:
-    std::string integrity_;
+    // A snapshot made by no Read is a sound empty save: the game was killed before it made one.
+    std::string integrity_ = "ok";
     std::map<std::string, Value> entries_;
 };
 
