@@ -1,4 +1,4 @@
-# Entry points. `make play` opens the game, `make test` installs what is missing, builds and runs
+# Entry points. `make play` opens the game (`make play ARGS="--fresh --autoplay"` to watch it play itself), `make test` installs what is missing, builds and runs
 # the whole suite twice (plain, then under AddressSanitizer + UndefinedBehaviorSanitizer); the
 # suite includes the format check, and `make format` formats every file.
 JOBS ?= $(shell nproc)
@@ -23,7 +23,7 @@ build-asan: deps
 	@cmake --build build-asan -j $(JOBS)
 
 play: build
-	@tools/play
+	@tools/play $(ARGS)
 
 demo: build
 	@./build/emberwood --headless --scene data/scenes/demo.json --frames 600

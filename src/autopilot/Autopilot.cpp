@@ -57,6 +57,11 @@ void Autopilot::Play(ember::World& world, ember::FrameInput& frame) {
         panelSince_ = panelSinceReal_ = -1;
     }
 
+    const std::uint64_t stamp = ProgressStamp(sight);
+    if (stamp != stamp_) {
+        stamp_ = stamp;
+        stampSince_ = sight.time;
+    }
     Goal goal = chooser_.Choose(sight);
     if (goal.what != goal_.what) steerer_.Forget();
     goal_ = goal;
@@ -78,6 +83,18 @@ void Autopilot::Play(ember::World& world, ember::FrameInput& frame) {
             ember::Vec3 way = steerer_.Steer(sight.hunter, goal_.target, goal_.arriveRadius, sight.time);
             // Gentler on the last metre, so the hunter stops on a spot rather than past it.
             float push = std::fmin(1.0f, std::fmax(0.35f, distance));
+            // A spot acts once per visit: standing on one where nothing happens any more, the
+            // hunter steps off and on again.
+            bool onSpot = goal_.arriveRadius <= kSpotRadius && distance <= goal_.arriveRadius + 0.05f;
+            if (onSpot && sight.time - stampSince_ >= kRestepAfter && sight.time - stepOffAt_ >= kRestepAfter)
+                stepOffAt_ = sight.time;
+            if (sight.time - stepOffAt_ < kStepOffFor) {
+                ember::Vec3 away = sight.hunter - goal_.target;
+                float length = std::hypot(away.x, away.z);
+                way =
+                    length > 0.05f ? ember::Vec3(away.x / length, 0, away.z / length) : ember::Vec3(0, 0, -1);
+                push = 1;
+            }
             if (way.x == 0 && way.z == 0)
                 thumb_.Lift(frame.events);
             else
@@ -90,7 +107,7 @@ void Autopilot::Play(ember::World& world, ember::FrameInput& frame) {
     }
 
     const std::string what = goal_.kind == Goal::Kind::Idle ? "wait for something to do" : goal_.what;
-    if (watch_.Watch(what, distance, ProgressStamp(sight), sight.time)) {
+    if (watch_.Watch(what, distance, stamp, sight.time)) {
         ++stalls_;
         std::string line =
             "autopilot: stuck for " + std::to_string(static_cast<int>(kPatience)) + " s trying to " + what;

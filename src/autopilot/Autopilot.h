@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -36,6 +37,9 @@ class Autopilot {
     static constexpr double kSetAside = 45;     // game seconds a stuck goal first waits
     static constexpr double kPanelSettle = 1;   // seconds an opened panel gets to lay out
     static constexpr double kTapSpacing = 0.8;  // seconds between taps
+    static constexpr float kSpotRadius = 0.5f;  // goals this tight are stand-on spots
+    static constexpr double kRestepAfter = 3;   // game seconds on a spot with nothing happening
+    static constexpr double kStepOffFor = 0.5;  // game seconds walking off it
 
   private:
     ScenePerception eyes_;
@@ -49,6 +53,9 @@ class Autopilot {
     double panelSince_ = -1, panelSinceReal_ = -1;
     double lastTap_ = -1e9;
     int stalls_ = 0;
+    std::uint64_t stamp_ = 0;  // what the autopilot last saw change, and when
+    double stampSince_ = 0;
+    double stepOffAt_ = -1e9;
     std::map<std::string, int> stalledGoals_;  // how often each goal got stuck
 };
 
