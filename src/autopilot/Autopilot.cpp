@@ -83,16 +83,18 @@ void Autopilot::Play(ember::World& world, ember::FrameInput& frame) {
             ember::Vec3 way = steerer_.Steer(sight.hunter, goal_.target, goal_.arriveRadius, sight.time);
             // Gentler on the last metre, so the hunter stops on a spot rather than past it.
             float push = std::fmin(1.0f, std::fmax(0.35f, distance));
-            // A spot acts once per visit: standing on one where nothing happens any more, the
-            // hunter steps off and on again.
-            bool onSpot = goal_.arriveRadius <= kSpotRadius && distance <= goal_.arriveRadius + 0.05f;
-            if (onSpot && sight.time - stampSince_ >= kRestepAfter && sight.time - stepOffAt_ >= kRestepAfter)
-                stepOffAt_ = sight.time;
-            if (sight.time - stepOffAt_ < kStepOffFor) {
-                ember::Vec3 away = sight.hunter - goal_.target;
-                float length = std::hypot(away.x, away.z);
-                way =
-                    length > 0.05f ? ember::Vec3(away.x / length, 0, away.z / length) : ember::Vec3(0, 0, -1);
+            // A spot acts once per visit (and a piece of meat that lay still under the hunter
+            // is touched only by walking onto it): where nothing happens any more, the hunter
+            // backs off the way it came and walks on again.
+            if (way.x != 0 || way.z != 0) {
+                if (sight.time >= stepOffUntil_) approach_ = way;
+            }
+            bool onSpot = goal_.arriveRadius <= kSpotRadius && distance <= kOnSpot;
+            if (onSpot && sight.time - stampSince_ >= kRestepAfter &&
+                sight.time - stepOffUntil_ >= kRestepAfter)
+                stepOffUntil_ = sight.time + kStepOffFor;
+            if (sight.time < stepOffUntil_) {
+                way = -approach_;
                 push = 1;
             }
             if (way.x == 0 && way.z == 0)

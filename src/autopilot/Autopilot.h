@@ -38,6 +38,7 @@ class Autopilot {
     static constexpr double kPanelSettle = 1;   // seconds an opened panel gets to lay out
     static constexpr double kTapSpacing = 0.8;  // seconds between taps
     static constexpr float kSpotRadius = 0.5f;  // goals this tight are stand-on spots
+    static constexpr float kOnSpot = 0.6f;      // metres from a spot's centre that count as on it
     static constexpr double kRestepAfter = 3;   // game seconds on a spot with nothing happening
     static constexpr double kStepOffFor = 0.5;  // game seconds walking off it
 
@@ -55,7 +56,8 @@ class Autopilot {
     int stalls_ = 0;
     std::uint64_t stamp_ = 0;  // what the autopilot last saw change, and when
     double stampSince_ = 0;
-    double stepOffAt_ = -1e9;
+    double stepOffUntil_ = -1e9;
+    ember::Vec3 approach_{0, 0, 1};            // the way the hunter last walked towards its goal
     std::map<std::string, int> stalledGoals_;  // how often each goal got stuck
 };
 

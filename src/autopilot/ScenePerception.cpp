@@ -143,7 +143,8 @@ void ScenePerception::LookAtSites(ember::World& world, Sight& sight) {
 }
 
 void ScenePerception::LookAtLife(ember::World& world, Sight& sight) {
-    constexpr float kLookFor = 60.0f;  // metres: the islands the view can pan over
+    constexpr float kLookFor = 60.0f;     // metres: the islands the view can pan over
+    constexpr float kWithinReach = 0.6f;  // metres above or below the hunter's feet
     for (Animal* animal : world.FindObjectsOfType<Animal>()) {
         if (animal->IsDead() || animal->health <= 0) continue;
         ember::Vec3 p = animal->transform().position();
@@ -158,6 +159,8 @@ void ScenePerception::LookAtLife(ember::World& world, Sight& sight) {
         if (piece->pickedUp || piece->resourceIndex != 0 || !piece->gameObject().CompareTag("Resource"))
             continue;
         ember::Vec3 p = piece->transform().position();
+        // Only pieces on the ground the hunter walks on: not one up on a rock or falling.
+        if (std::fabs(p.y - sight.hunter.y) > kWithinReach) continue;
         if (std::hypot(p.x - sight.hunter.x, p.z - sight.hunter.z) > 20.0f) continue;
         if (Reachable(sight.hunter, p, 0.8f)) sight.meat.push_back(p);
     }

@@ -202,6 +202,9 @@ ember::Routine Construction::CheckOnFinishRoutine() {
 void Construction::StoreLevelReached() {
     const int stored = SaveSystemManager::LoadField("levelIndex", levelIndex);
     if (levelIndex >= stored) SaveSystemManager::SaveField("levelIndex", levelIndex);
+    // The game controller reads the level only at start; keep it current for this run too.
+    if (GameController::instance)
+        GameController::instance->levelIndex = std::max(GameController::instance->levelIndex, levelIndex);
     if (SaveSystemManager::LoadField("unlockLevelIndex", 0) < levelIndex)
         SaveSystemManager::SaveField("unlockLevelIndex", levelIndex);
     for (Construction* site : ember::FindObjectsOfType<Construction>())

@@ -141,7 +141,9 @@ void PlayerController::LeaveIndoors() {
     if (GameObject* bow = weapon.Get()) bow->SetActive(true);
     for (GameObject* helper : HelperHunters::All()) {
         HelperHunters::SetFlag(*helper, "FollowPlayer", "followPlayer", true);
-        if (auto* animations = helper->GetComponent<CharacterAnimations>())
+        // A helper not hired yet has no animation set to play.
+        if (auto* animations = helper->GetComponent<CharacterAnimations>();
+            animations && helper->activeInHierarchy())
             animations->StartMoveAnim(2, false);
         HelperHunters::SetFlag(*helper, HelperHunters::kTypeName, "isntInCollider", true);
         if (auto* box = helper->GetComponent<ember::BoxCollider>()) box->SetEnabled(true);

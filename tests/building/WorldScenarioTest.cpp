@@ -73,6 +73,8 @@ TEST_F(WorldScenario, TheFirstBridgeIsPaidCrossedAndKeptOverARestart) {
     EXPECT_EQ(sites["Bridge_West"]["unlocked"], false);
     EXPECT_EQ(sites["CounterSite"]["built"], true);
     EXPECT_EQ(summary["levelStored"], 1);
+    // The level this run reports is current at once, not only after a restart.
+    EXPECT_EQ(summary["levelReached"], 1);
 
     ASSERT_TRUE(world->LoadSceneNow(1));
     Frames(1);
