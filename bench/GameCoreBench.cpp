@@ -24,8 +24,9 @@ void BM_GameSceneFrame(benchmark::State& state) {
     BenchWorld scene(state);
     if (!scene) return;
     for (auto _ : state) scene->Step(1.0 / 60.0);
+    state.SetLabel("budget: 0.1 ms per frame headless");
 }
-BENCHMARK(BM_GameSceneFrame);
+BENCHMARK(BM_GameSceneFrame)->Unit(benchmark::kMicrosecond);
 
 // The walking sound is asked for every frame: a lookup by name over the sound records (the
 // last record, the slowest case) and a restart of its source.

@@ -28,6 +28,7 @@ const char* UsageText() {
            "  --record FILE       record the input of this run\n"
            "  --replay FILE       replay recorded input (on an empty save, or on --save PATH)\n"
            "  --summary           print one JSON line with the game's state when the run ends\n"
+           "  --frame-stats       print frames per second, draw calls and launch times (window)\n"
            "  --report DIR        write the run's economy report (JSON, CSV, SVG plot) into DIR\n"
            "  --help              this text\n";
 }
@@ -176,6 +177,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, RunOptions& o, s
             o.reportDir = v;
         } else if (flag == "--summary") {
             o.summary = true;
+        } else if (flag == "--frame-stats") {
+            o.frameStats = true;
         } else {
             error = "unknown flag \"" + Shown(flag.c_str()) + "\" (see --help)";
             return ParseResult::Error;
@@ -187,6 +190,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, RunOptions& o, s
     }
     if (o.headless && !o.screenshot.empty()) {
         error = "--screenshot needs the window; it cannot be given with --headless";
+        return ParseResult::Error;
+    }
+    if (o.headless && o.frameStats) {
+        error = "--frame-stats measures the window; it cannot be given with --headless";
         return ParseResult::Error;
     }
     if (o.headless && o.windowWidth > 0) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +29,10 @@ struct RunOptions {
     std::string replay;
     std::string reportDir;  // --report: where the economy report goes
     bool summary = false;
+    // --frame-stats: the window prints, when the run ends, the frame rate, the draw calls of a
+    // frame and how long after launch the first frame was drawn and the game scene came up.
+    bool frameStats = false;
+    std::chrono::steady_clock::time_point launched = std::chrono::steady_clock::now();
 };
 
 }  // namespace ember

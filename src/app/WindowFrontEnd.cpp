@@ -1,5 +1,6 @@
 #include "app/WindowFrontEnd.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -18,6 +19,7 @@ namespace ember {
 int WindowFrontEnd::Run(const std::function<bool()>& done) {
     std::string error;
     WindowOptions windowOptions;
+    windowOptions.multisampleInSoftware = !options_.screenshot.empty();
     if (options_.windowWidth > 0 && options_.windowHeight > 0) {
         windowOptions.width = options_.windowWidth;
         windowOptions.height = options_.windowHeight;
@@ -65,6 +67,18 @@ int WindowFrontEnd::Run(const std::function<bool()>& done) {
         }
     };
 
+    // --frame-stats: frames drawn, draw calls, and the moments the first frame was shown and
+    // the game scene (the one after the splash) became active.
+    using Clock = std::chrono::steady_clock;
+    const auto msSinceLaunch = [this](Clock::time_point t) {
+        return std::chrono::duration<double, std::milli>(t - options_.launched).count();
+    };
+    long long drawn = 0, drawCalls = 0, triangles = 0;
+    int maxDrawCalls = 0;
+    double firstDrawnMs = -1, gameSceneMs = -1;
+    int gameSceneFrame = -1;
+    Clock::time_point measuredFrom{};
+
     FrameInput input;
     auto last = std::chrono::steady_clock::now();
     bool quit = false;
@@ -87,10 +101,43 @@ int WindowFrontEnd::Run(const std::function<bool()>& done) {
         feed_(input);
         world_.Step(input.delta);
         window->SwapBuffers();
+        if (options_.frameStats) {
+            const Clock::time_point now = Clock::now();
+            if (firstDrawnMs < 0) {
+                firstDrawnMs = msSinceLaunch(now);
+                measuredFrom = now;  // the rate counts the frames after the first
+            } else {
+                ++drawn;
+                drawCalls += renderer.Stats().drawCalls;
+                triangles += renderer.Stats().triangles;
+                maxDrawCalls = std::max(maxDrawCalls, renderer.Stats().drawCalls);
+            }
+            if (gameSceneMs < 0 && world_.activeSceneIndex() >= 1) {
+                gameSceneMs = msSinceLaunch(now);
+                gameSceneFrame = world_.clock().frameCount;
+                // The rate is the game scene's: the splash before it draws next to nothing.
+                measuredFrom = now;
+                drawn = drawCalls = triangles = 0;
+                maxDrawCalls = 0;
+            }
+        }
         if (world_.quitRequested) quit = true;
     }
     world_.renderHook = nullptr;
     if (noticeId) render.RemoveContributor(noticeId);
+    if (options_.frameStats) {
+        const double seconds = std::chrono::duration<double>(Clock::now() - measuredFrom).count();
+        std::printf(
+            "frame stats: %lld frames in %.2f s = %.1f fps; draw calls %.1f a frame (at most %d), %.0f "
+            "triangles; "
+            "%dx%d; first frame drawn %.0f ms after launch; game scene active %.0f ms after launch "
+            "(frame %d)\n",
+            drawn, seconds, seconds > 0 ? static_cast<double>(drawn) / seconds : 0.0,
+            drawn > 0 ? static_cast<double>(drawCalls) / static_cast<double>(drawn) : 0.0, maxDrawCalls,
+            drawn > 0 ? static_cast<double>(triangles) / static_cast<double>(drawn) : 0.0,
+            window->DrawableWidth(), window->DrawableHeight(), firstDrawnMs, gameSceneMs, gameSceneFrame);
+        std::fflush(stdout);
+    }
     if (wantShot && !shotWritten) {
         Log::Error("the run ended before frame " + std::to_string(shotFrame) + "; no screenshot was written");
         return 1;

@@ -7,12 +7,7 @@ namespace emberwood {
 namespace {
 
 ember::InputEvent Touch(ember::InputEventType type, ember::Vec2 at) {
-    ember::InputEvent e;
-    e.type = type;
-    e.pointerId = Thumb::kPointer;
-    e.touch = true;
-    e.position = at;
-    return e;
+    return ember::InputEvent::Touch(type, Thumb::kPointer, at);
 }
 
 }  // namespace

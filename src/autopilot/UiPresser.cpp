@@ -5,12 +5,7 @@ namespace emberwood {
 namespace {
 
 ember::InputEvent Touch(ember::InputEventType type, ember::Vec2 at) {
-    ember::InputEvent e;
-    e.type = type;
-    e.pointerId = UiPresser::kPointer;
-    e.touch = true;
-    e.position = at;
-    return e;
+    return ember::InputEvent::Touch(type, UiPresser::kPointer, at);
 }
 
 }  // namespace

@@ -28,6 +28,16 @@ struct InputEvent {
     bool repeat = false;  // key held down long enough to repeat
     int width = 0;        // Resize: the new window size in window pixels
     int height = 0;
+
+    // A finger's event: going down, moving or lifting at `at`.
+    static InputEvent Touch(InputEventType type, int pointerId, Vec2 at) {
+        InputEvent e;
+        e.type = type;
+        e.pointerId = pointerId;
+        e.touch = true;
+        e.position = at;
+        return e;
+    }
 };
 
 }  // namespace ember

@@ -112,6 +112,14 @@ std::size_t Utf8Length(std::string_view s, std::size_t at) {
     return n;
 }
 
+bool IsPlainAscii(std::string_view text) {
+    for (char ch : text) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c >= 0x7F) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string Log::Printable(std::string_view text) {
@@ -144,7 +152,9 @@ std::string Log::Printable(std::string_view text) {
 
 void Log::Write(LogLevel level, std::string_view text) {
     auto& s = State();
-    if (s.muted == 0) {
+    if (s.muted == 0 && level == LogLevel::Info && IsPlainAscii(text)) {
+        Append(text);  // the common line needs no escaping, nor a copy
+    } else if (s.muted == 0) {
         std::string shown = Printable(text);
         switch (level) {
             case LogLevel::Info:

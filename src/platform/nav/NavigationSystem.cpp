@@ -31,47 +31,103 @@ NavigationSystem::~NavigationSystem() {
     }
 }
 
-bool NavigationSystem::SourceLive(const Component& component) const {
+bool NavigationSystem::SourceLive(const Component& component, std::uint32_t walkable) const {
     const GameObject& object = component.gameObject();
+    // The layer first: most boxes (crates, meat, walls) are on no walkable layer, and that is
+    // the cheapest thing to read.
+    const int layer = object.layer();
+    if (layer < 0 || layer >= 32 || !(walkable >> layer & 1u)) return false;
     if (component.IsDestroyed() || object.IsDestroyed() || object.IsTemplate() || !object.activeInHierarchy())
         return false;
-    if (const auto* behaviour = dynamic_cast<const Behaviour*>(&component);
-        behaviour && !behaviour->enabled())
-        return false;
-    const int layer = object.layer();
-    return layer >= 0 && layer < 32 && (Settings::Active().WalkableMask() >> layer & 1u);
+    if (component.IsBehaviour() && !static_cast<const Behaviour&>(component).enabled()) return false;
+    return true;
+}
+
+void NavigationSystem::AddSource(Component& c, std::vector<NavGeometry>* baked) {
+    if (!sourceKeys_.insert(c.Id().Key()).second) return;
+    Source source;
+    source.component = Ref<Component>(&c);
+    source.key = c.Id().Key();
+    source.objectKey = c.gameObject().Id().Key();
+    source.id = nextSourceId_++;
+    std::optional<NavGeometry> geometry = NavColliderReader::Read(c, source.id);
+    source.readable = geometry.has_value();
+    source.active = source.readable && SourceLive(c, Settings::Active().WalkableMask());
+    source.placed = c.gameObject().transform().LocalToWorld();
+    if (geometry) {
+        geometry->active = source.active;
+        if (baked)
+            baked->push_back(*geometry);
+        else
+            mesh_.Add(*geometry);
+    }
+    sources_.push_back(source);
 }
 
 void NavigationSystem::ScanTree(GameObject& object, std::vector<NavGeometry>* baked) {
     if (object.IsTemplate()) return;
-    for (const auto& c : object.Components()) {
-        if (!NavColliderReader::IsBox(*c) || sources_.contains(c->Id().Key())) continue;
-        Source source;
-        source.component = Ref<Component>(c.get());
-        source.id = nextSourceId_++;
-        std::optional<NavGeometry> geometry = NavColliderReader::Read(*c, source.id);
-        source.readable = geometry.has_value();
-        source.active = source.readable && SourceLive(*c);
-        source.placed = object.transform().LocalToWorld();
-        if (geometry) {
-            geometry->active = source.active;
-            if (baked)
-                baked->push_back(*geometry);
-            else
-                mesh_.Add(*geometry);
-        }
-        sources_[c->Id().Key()] = source;
-    }
+    for (const auto& c : object.Components())
+        if (NavColliderReader::IsBox(*c)) AddSource(*c, baked);
     for (GameObject* child : object.transform().Children()) ScanTree(*child, baked);
 }
 
 void NavigationSystem::Scan(std::vector<NavGeometry>* baked) {
     for (GameObject* root : world_.Roots()) ScanTree(*root, baked);
-    seenObjectCount_ = world_.ObjectCount();
+}
+
+void NavigationSystem::OnComponentAttached(Component& component) {
+    // Most new objects (arrows, meat, money) bring no box; a cloned bridge or island does.
+    if (NavColliderReader::IsBox(component)) attached_.push_back(Ref<Component>(&component));
+}
+
+void NavigationSystem::OnLayerChanged(GameObject& object) {
+    relayered_.push_back(object.Id().Key());
+}
+
+void NavigationSystem::WakeRelayered() {
+    std::sort(relayered_.begin(), relayered_.end());
+    for (std::size_t i = 0; i < dormant_.size();) {
+        if (std::binary_search(relayered_.begin(), relayered_.end(), dormant_[i].objectKey)) {
+            sources_.push_back(std::move(dormant_[i]));
+            if (i + 1 < dormant_.size()) dormant_[i] = std::move(dormant_.back());
+            dormant_.pop_back();
+        } else {
+            ++i;
+        }
+    }
+    relayered_.clear();
+}
+
+void NavigationSystem::PruneDormant() {
+    for (std::size_t i = 0; i < dormant_.size();) {
+        if (dormant_[i].component.Get()) {
+            ++i;
+            continue;
+        }
+        mesh_.Remove(dormant_[i].id);
+        sourceKeys_.erase(dormant_[i].key);
+        if (i + 1 < dormant_.size()) dormant_[i] = std::move(dormant_.back());
+        dormant_.pop_back();
+    }
+}
+
+void NavigationSystem::AddNewSources() {
+    std::vector<Ref<Component>> attached = std::move(attached_);
+    attached_.clear();
+    for (const Ref<Component>& ref : attached) {
+        Component* c = ref.Get();
+        // Gone again, or part of a template (a prefab's original, never walked on).
+        if (!c || c->gameObject().IsTemplate() || c->gameObject().IsDestroyed()) continue;
+        AddSource(*c, nullptr);
+    }
 }
 
 void NavigationSystem::Bake() {
     sources_.clear();
+    dormant_.clear();
+    relayered_.clear();
+    sourceKeys_.clear();
+    attached_.clear();
     std::vector<NavGeometry> geometry;
     Scan(&geometry);
     mesh_.Bake(geometry);
@@ -87,17 +143,37 @@ void NavigationSystem::SyncGeometry() {
         Bake();
         return;
     }
-    // New objects may bring walkable colliders (a cloned bridge); look only when there are.
-    if (world_.ObjectCount() != seenObjectCount_) Scan(nullptr);
-    for (auto it = sources_.begin(); it != sources_.end();) {
-        Source& s = it->second;
+    // New objects may bring walkable colliders (a cloned bridge): only those are looked at.
+    if (!attached_.empty()) AddNewSources();
+    if (!relayered_.empty()) WakeRelayered();
+    if (++stepsSincePrune_ >= 256) {
+        stepsSincePrune_ = 0;
+        PruneDormant();
+    }
+    const std::uint32_t walkable = Settings::Active().WalkableMask();
+    for (std::size_t i = 0; i < sources_.size();) {
+        Source& s = sources_[i];
         Component* c = s.component.Get();
         if (!c) {
             mesh_.Remove(s.id);
-            it = sources_.erase(it);
+            sourceKeys_.erase(s.key);
+            if (i + 1 < sources_.size()) s = std::move(sources_.back());
+            sources_.pop_back();
             continue;
         }
-        const bool live = s.readable && SourceLive(*c);
+        const int layer = c->gameObject().layer();
+        if (!s.readable || layer < 0 || layer >= 32 || !(walkable >> layer & 1u)) {
+            // A trigger, a box whose size cannot be read, or off the walkable layers: no ground
+            // until its object changes layer.
+            if (s.active) mesh_.SetActive(s.id, false);
+            s.active = false;
+            dormant_.push_back(std::move(s));
+            if (i + 1 < sources_.size()) s = std::move(sources_.back());
+            sources_.pop_back();
+            continue;
+        }
+        ++i;
+        const bool live = SourceLive(*c, walkable);
         if (live) {
             // Switched on, or moved while on: build its ground where it stands now.
             const Mat4 placed = c->gameObject().transform().LocalToWorld();
@@ -109,7 +185,6 @@ void NavigationSystem::SyncGeometry() {
             mesh_.SetActive(s.id, false);
         }
         s.active = live;
-        ++it;
     }
 }
 

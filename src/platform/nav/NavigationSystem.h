@@ -4,7 +4,7 @@
 // the collider enabled, its layer changed, its object moved) before the agents step, and moves every enabled
 // NavMeshAgent's object along its route.
 #include <cstdint>
-#include <map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/nav/NavCrowd.h"
@@ -27,6 +27,8 @@ class NavigationSystem : public WorldSystem {
 
     void Navigate(float deltaTime) override;
     void OnSceneLoaded() override;
+    void OnComponentAttached(Component& component) override;
+    void OnLayerChanged(GameObject& object) override;
 
     // Forgets all walkable geometry and bakes it again from the scene as it is now.
     void Bake();
@@ -43,6 +45,8 @@ class NavigationSystem : public WorldSystem {
   private:
     struct Source {
         Ref<Component> component;
+        std::uint64_t key = 0;        // the component's id
+        std::uint64_t objectKey = 0;  // its object's
         int id = 0;
         bool readable = false;  // a trigger or a box whose fields cannot be read adds no ground
         bool active = false;
@@ -51,17 +55,28 @@ class NavigationSystem : public WorldSystem {
 
     void Scan(std::vector<NavGeometry>* baked);
     void ScanTree(GameObject& object, std::vector<NavGeometry>* baked);
-    bool SourceLive(const Component& component) const;
+    void AddSource(Component& component, std::vector<NavGeometry>* baked);
+    void AddNewSources();
+    void WakeRelayered();
+    void PruneDormant();
+    bool SourceLive(const Component& component, std::uint32_t walkableMask) const;
     void PushAgentState(NavMeshAgent& agent);
     void PullAgentState(NavMeshAgent& agent, float yawBefore);
 
     World& world_;
     NavTileMesh mesh_;
     NavCrowd crowd_;
-    std::map<std::uint64_t, Source> sources_;  // by component id
-    std::vector<NavMeshAgent*> agents_;        // enabled agents, in the order they joined
+    // Boxes on a walkable layer when last looked at, looked at every step; and the rest, which
+    // nothing but a change of their object's layer can make walkable, looked at only then (and
+    // now and then to forget those that were destroyed).
+    std::vector<Source> sources_;
+    std::vector<Source> dormant_;
+    std::vector<std::uint64_t> relayered_;  // objects moved to another layer since the last step
+    int stepsSincePrune_ = 0;
+    std::unordered_set<std::uint64_t> sourceKeys_;  // their components' ids
+    std::vector<NavMeshAgent*> agents_;             // enabled agents, in the order they joined
+    std::vector<Ref<Component>> attached_;          // boxes added since the last look, not yet sources
     bool baked_ = false;
-    std::size_t seenObjectCount_ = 0;
     int nextSourceId_ = 1;
 };
 

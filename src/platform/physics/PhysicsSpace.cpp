@@ -25,6 +25,9 @@ PhysicsSpace::Impl::Impl() {
     // instead of every step; the exact tests sort out the extra candidates.
     solverBroadphase.m_prediction = 1;
     spaceBroadphase.m_prediction = 1;
+    // Every collider's bounds are set where it is placed (Place): the solver refreshes only the
+    // bounds of bodies it moves, not of every island, rock and wall each step.
+    dynamics.setForceUpdateAllAabbs(false);
 }
 
 PhysicsSpace::Impl::~Impl() {

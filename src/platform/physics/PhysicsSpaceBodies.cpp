@@ -61,6 +61,9 @@ void PhysicsSpace::Impl::RebuildBody(std::uint32_t slot) {
         rigid.setCollisionFlags(flags);
         rigid.forceActivationState(ACTIVE_TAG);
         rigid.setDeactivationTime(0);
+        // The small boxes and steaks of this game tumble too briefly for the gyroscopic term to
+        // show, and it is the dearest part of integrating a free body.
+        rigid.setFlags(rigid.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
         if (!solids.empty()) {
             rigid.setCcdMotionThreshold(0.5f * smallest);
             rigid.setCcdSweptSphereRadius(0.8f * smallest);

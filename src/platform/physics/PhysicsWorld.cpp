@@ -434,9 +434,14 @@ bool PhysicsWorld::CallSide(Collider& self, Collider& other, TriggerPhase phase)
     const ObjectId selfId = self.Id(), otherId = other.Id();
     // The behaviours go on a stack shared by nested calls, read by index since it may grow.
     const std::size_t base = callees_.size();
-    for (const auto& component : self.gameObject().Components())
-        if (auto* b = dynamic_cast<Behaviour*>(component.get()); b && !b->IsDestroyed())
-            callees_.push_back({b->Id(), b});
+    const TriggerHandler handler = phase == TriggerPhase::Enter  ? TriggerHandler::Enter
+                                   : phase == TriggerPhase::Stay ? TriggerHandler::Stay
+                                                                 : TriggerHandler::Exit;
+    for (const auto& component : self.gameObject().Components()) {
+        if (!component->IsBehaviour() || component->IsDestroyed()) continue;
+        auto* b = static_cast<Behaviour*>(component.get());
+        if (b->HandlesTrigger(handler)) callees_.push_back({b->Id(), b});
+    }
     const std::size_t end = callees_.size();
     bool intact = true;
     for (std::size_t i = base; i < end; ++i) {

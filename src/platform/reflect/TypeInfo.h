@@ -75,6 +75,7 @@ struct TypeInfo {
     std::function<bool(const Component&)> isInstance;
     const std::type_info* cppType = nullptr;  // components only
     std::uint8_t framePhases = 0;             // behaviours: the per-frame handlers overridden
+    std::uint8_t triggerHandlers = 0;         // behaviours: the trigger handlers overridden
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
 

@@ -27,7 +27,10 @@ class TypeRegistry {
             if constexpr (!std::is_abstract_v<T>)
                 ref.create = [] { return std::unique_ptr<Component>(new T()); };
         }
-        if constexpr (std::is_base_of_v<Behaviour, T>) ref.framePhases = FramePhasesOverriddenBy<T>();
+        if constexpr (std::is_base_of_v<Behaviour, T>) {
+            ref.framePhases = FramePhasesOverriddenBy<T>();
+            ref.triggerHandlers = TriggerHandlersOverriddenBy<T>();
+        }
         Reflector<T> reflector(ref);
         T::Reflect(reflector);
         types_[ref.name] = std::move(info);

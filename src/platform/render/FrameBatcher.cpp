@@ -5,18 +5,33 @@
 #include <variant>
 
 #include "platform/log/Log.h"
+#include "platform/render/PrimitiveMeshBuilder.h"
+#include "platform/render/ViewVolume.h"
 
 namespace ember {
 
 namespace {
-// Sort key: mesh, then opaque before see-through, then casters before the rest.
+// Sort key: mesh, then opaque casters seen only by the sun, opaque casters in view, other opaque
+// shapes in view, see-through shapes in view. A shape that reaches no pass has no key (-1).
 constexpr int kKeysPerMesh = 4;
 constexpr int kKeyCount = kPrimitiveMeshCount * kKeysPerMesh;
 
-int Key(const RenderFrame::MeshInstance& m) {
+int Key(const RenderFrame::MeshInstance& m, const ViewVolume* view, const ViewVolume* shadow) {
     bool transparent = m.colour.a < 255 || m.detailColour.a < 255;
     bool casts = m.castShadows && !transparent;
-    return static_cast<int>(m.mesh) * kKeysPerMesh + (transparent ? 2 : 0) + (casts ? 0 : 1);
+    bool inView = true, inShadow = casts;
+    if (view) {
+        const Vec3 centre(m.model[3]);
+        const float scale = std::max(
+            {glm::length(Vec3(m.model[0])), glm::length(Vec3(m.model[1])), glm::length(Vec3(m.model[2]))});
+        const float radius = PrimitiveMeshBuilder::BoundingRadius(m.mesh) * scale;
+        inView = view->MayShow(centre, radius);
+        inShadow = casts && shadow->MayShow(centre, radius);
+    }
+    const int base = static_cast<int>(m.mesh) * kKeysPerMesh;
+    if (!inView) return inShadow ? base : -1;
+    if (transparent) return base + 3;
+    return base + (casts ? 1 : 2);
 }
 
 bool ValidMesh(PrimitiveMesh mesh) {
@@ -42,28 +57,45 @@ void FrameBatcher::Build(const RenderFrame& frame, const CameraMatrices& camera,
     }
 }
 
+void FrameBatcher::CullTo(const Mat4& view, const Mat4& shadow) {
+    cull_ = true;
+    view_ = view;
+    shadow_ = shadow;
+}
+
 void FrameBatcher::BuildMeshes(const RenderFrame& frame, FrameBatches& out) {
+    const ViewVolume view(view_), shadow(shadow_);
+    const ViewVolume* viewed = cull_ ? &view : nullptr;
+    keys_.resize(frame.meshes.size());
     std::array<int, kKeyCount + 1> start{};
-    for (const auto& m : frame.meshes)
-        if (ValidMesh(m.mesh)) ++start[Key(m) + 1];
+    for (std::size_t i = 0; i < frame.meshes.size(); ++i) {
+        const auto& m = frame.meshes[i];
+        keys_[i] = ValidMesh(m.mesh) ? Key(m, viewed, &shadow) : -1;
+        if (keys_[i] >= 0) ++start[static_cast<std::size_t>(keys_[i]) + 1];
+    }
     std::partial_sum(start.begin(), start.end(), start.begin());
     out.instances.resize(static_cast<std::size_t>(start[kKeyCount]));
     std::array<int, kKeyCount> next{};
     std::copy(start.begin(), start.end() - 1, next.begin());
-    for (const auto& m : frame.meshes) {
-        if (!ValidMesh(m.mesh)) continue;
-        out.instances[static_cast<std::size_t>(next[Key(m)]++)] = {m.model, m.colour, m.detailColour};
+    for (std::size_t i = 0; i < frame.meshes.size(); ++i) {
+        if (keys_[i] < 0) continue;
+        const auto& m = frame.meshes[i];
+        out.instances[static_cast<std::size_t>(next[static_cast<std::size_t>(keys_[i])]++)] = {
+            m.model, m.colour, m.detailColour};
     }
     // Opaque batches first (drawn with depth writes), then the see-through ones.
-    for (int transparent = 0; transparent < 2; ++transparent) {
-        for (int mesh = 0; mesh < kPrimitiveMeshCount; ++mesh) {
-            int k = mesh * kKeysPerMesh + transparent * 2;
-            int casters = start[k + 1] - start[k];
-            int count = start[k + 2] - start[k];
-            if (count == 0) continue;
-            out.meshBatches.push_back({static_cast<PrimitiveMesh>(mesh), transparent == 1, start[k], count,
-                                       transparent ? 0 : casters});
-        }
+    for (int mesh = 0; mesh < kPrimitiveMeshCount; ++mesh) {
+        const int k = mesh * kKeysPerMesh;
+        const int count = start[k + 3] - start[k];
+        if (count == 0) continue;
+        out.meshBatches.push_back({static_cast<PrimitiveMesh>(mesh), false, start[k], count,
+                                   start[k + 2] - start[k], start[k + 1] - start[k]});
+    }
+    for (int mesh = 0; mesh < kPrimitiveMeshCount; ++mesh) {
+        const int k = mesh * kKeysPerMesh + 3;
+        const int count = start[k + 1] - start[k];
+        if (count > 0)
+            out.meshBatches.push_back({static_cast<PrimitiveMesh>(mesh), true, start[k], count, 0, 0});
     }
 }
 

@@ -23,7 +23,8 @@ struct FrameBatches {
         bool transparent;
         int first;  // into instances
         int count;
-        int casters;  // the first `casters` instances of the range cast shadows
+        int casters;     // the first `casters` instances of the range cast shadows
+        int shadowOnly;  // of which the first `shadowOnly` lie outside the view: no main pass
     };
 
     struct Particle {

@@ -5,6 +5,19 @@
 
 namespace ember {
 
+float PrimitiveMeshBuilder::BoundingRadius(PrimitiveMesh mesh) {
+    static const std::array<float, kPrimitiveMeshCount> radii = [] {
+        std::array<float, kPrimitiveMeshCount> r{};
+        for (int i = 0; i < kPrimitiveMeshCount; ++i)
+            for (const MeshVertex& v : Build(static_cast<PrimitiveMesh>(i)))
+                r[static_cast<std::size_t>(i)] =
+                    std::max(r[static_cast<std::size_t>(i)], glm::length(v.position));
+        return r;
+    }();
+    const int i = static_cast<int>(mesh);
+    return i >= 0 && i < kPrimitiveMeshCount ? radii[static_cast<std::size_t>(i)] : 0.0f;
+}
+
 namespace {
 constexpr int kRoundSegments = 16;  // around cylinders, cones and capsules
 constexpr int kCapsuleRings = 3;    // latitude bands per capsule end

@@ -18,6 +18,8 @@ struct MeshVertex {
 class PrimitiveMeshBuilder {
   public:
     static std::vector<MeshVertex> Build(PrimitiveMesh mesh);
+    // The distance of the shape's farthest vertex from its origin (0 for no such shape).
+    static float BoundingRadius(PrimitiveMesh mesh);
 
   private:
     static void Cube(std::vector<MeshVertex>& out);

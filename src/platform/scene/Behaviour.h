@@ -21,6 +21,9 @@ class Behaviour : public Component {
     // Enabled and its object active in the hierarchy: the handlers run.
     bool isActiveAndEnabled() const { return live_; }
     bool HasStarted() const { return started_; }
+    // Whether its class overrides the trigger handler `handler` (one without a type of its own
+    // counts as overriding every one).
+    bool HandlesTrigger(TriggerHandler handler) const { return (triggerHandlers_ & Bit(handler)) != 0; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -50,6 +53,7 @@ class Behaviour : public Component {
     // Where the frame loop keeps it: the per-frame handlers its class overrides, the phase
     // lists holding an entry for it, and its place in the world's last walk of the scene.
     std::uint8_t framePhases_ = kAllFramePhases;
+    std::uint8_t triggerHandlers_ = kAllTriggerHandlers;
     std::uint8_t listedIn_ = 0;
     std::uint32_t sceneOrder_ = 0;
     std::uint32_t orderWalk_ = 0;
@@ -74,6 +78,20 @@ constexpr std::uint8_t FramePhasesOverriddenBy() {
     if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Plain>; })
         phases |= Bit(FramePhase::LateUpdate);
     return phases;
+}
+
+// The trigger handlers class T overrides, under the same rule.
+template <class T>
+constexpr std::uint8_t TriggerHandlersOverriddenBy() {
+    using Plain = void (Behaviour::*)(Collider&);
+    std::uint8_t handlers = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTriggerEnter), Plain>; })
+        handlers |= Bit(TriggerHandler::Enter);
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTriggerStay), Plain>; })
+        handlers |= Bit(TriggerHandler::Stay);
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTriggerExit), Plain>; })
+        handlers |= Bit(TriggerHandler::Exit);
+    return handlers;
 }
 
 }  // namespace ember

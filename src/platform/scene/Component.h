@@ -19,6 +19,7 @@ class Component : public Object {
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
     bool IsDestroyed() const { return destroyed_; }
+    bool IsBehaviour() const { return behaviour_; }  // known once it is attached
 
     virtual const TypeInfo& Type() const = 0;
     const std::string& TypeName() const;

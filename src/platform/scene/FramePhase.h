@@ -13,4 +13,13 @@ constexpr std::uint8_t Bit(FramePhase phase) {
     return static_cast<std::uint8_t>(phase);
 }
 
+// The trigger handlers, as bits: a trigger call skips the behaviours of the two objects that
+// do not handle it (renderers, animators, a piece of meat touching another).
+enum class TriggerHandler : std::uint8_t { Enter = 1, Stay = 2, Exit = 4 };
+constexpr std::uint8_t kAllTriggerHandlers = 7;
+
+constexpr std::uint8_t Bit(TriggerHandler handler) {
+    return static_cast<std::uint8_t>(handler);
+}
+
 }  // namespace ember

@@ -33,6 +33,12 @@ void GameObject::SetActive(bool active) {
     if (!was && now) world_.ActivateTree(*this);
 }
 
+void GameObject::SetLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    world_.OnLayerChanged(*this);
+}
+
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     Component& ref = *c;
     c->owner_ = this;

@@ -28,7 +28,7 @@ class GameObject final : public Object {
 
     int layer() const { return layer_; }
     // Moving to a layer can start or end trigger pairs; the physics step sees it.
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer);  // the world's systems hear of a change
     bool CompareTag(const std::string& t) const { return tag == t; }
     // "Root/Parent/Object": where the object sits in the scene, for messages.
     std::string Path() const;

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/scene/ObjectId.h"
 
 namespace ember {
@@ -17,7 +19,11 @@ class Object {
 
   private:
     friend class ObjectTable;
+    friend class TweenService;
     ObjectId id_;
+    // The newest of the tweens running on it (a slot of the world's tween service), so that
+    // asking whether it is tweening, or ending its tweens, needs no lookup.
+    std::uint32_t tweenHead_ = 0xffffffffu;
 };
 
 }  // namespace ember

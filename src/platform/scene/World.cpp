@@ -88,12 +88,14 @@ void World::RemoveFromRoots(GameObject* object) {
 void World::OnComponentAttached(GameObject& owner, Component& c) {
     Register(&c);
     OrderChanged();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnComponentAttached(c);
     auto* b = dynamic_cast<Behaviour*>(&c);
     if (b) {
         // The handlers its class overrides; a class without a type of its own may override any.
         const TypeInfo& type = b->Type();
         bool ownType = type.cppType && *type.cppType == typeid(*b);
         b->framePhases_ = ownType ? type.framePhases : kAllFramePhases;
+        b->triggerHandlers_ = ownType ? type.triggerHandlers : kAllTriggerHandlers;
         c.behaviour_ = true;
     }
     if (lifecycleSuspended_ > 0) return;
@@ -102,6 +104,10 @@ void World::OnComponentAttached(GameObject& owner, Component& c) {
         b->Awake();
         if (b->enabled_ && !b->IsDestroyed() && owner.activeInHierarchy() && !b->live_) EnableBehaviour(*b);
     }
+}
+
+void World::OnLayerChanged(GameObject& object) {
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnLayerChanged(object);
 }
 
 void World::EnableBehaviour(Behaviour& b) {

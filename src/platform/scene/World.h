@@ -131,6 +131,7 @@ class World {
     GameObject* NewObject(std::string name);
     void Register(Object* object) { table_.Add(object); }
     void OnComponentAttached(GameObject& owner, Component& c);
+    void OnLayerChanged(GameObject& object);
     void ActivateTree(GameObject& object);
     void DeactivateTree(GameObject& object);
     void EnableBehaviour(Behaviour& b);

@@ -23,7 +23,7 @@ static float OutBounce(float t) {
     return n * t * t + 0.984375f;
 }
 
-float EvaluateEase(Ease ease, float t) {
+float EvaluateCurvedEase(Ease ease, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     if (t >= 1.0f) return 1.0f;
     switch (ease) {

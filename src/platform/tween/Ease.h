@@ -13,6 +13,17 @@ enum class Ease {
 };
 
 // 0 at t = 0 and 1 at t = 1 for every ease; t is clamped to [0, 1].
-float EvaluateEase(Ease ease, float t);
+// The eases that need more than a multiply or two.
+float EvaluateCurvedEase(Ease ease, float t);
+
+// Eased progress at `t` in [0, 1]; 1 at the end whatever the ease. Inline for the tween phase,
+// which asks once for every running tween.
+inline float EvaluateEase(Ease ease, float t) {
+    if (!(t < 1.0f)) return 1.0f;
+    if (!(t > 0.0f)) t = 0.0f;
+    if (ease == Ease::OutQuad) return t * (2.0f - t);
+    if (ease == Ease::Linear) return t;
+    return EvaluateCurvedEase(ease, t);
+}
 
 }  // namespace ember

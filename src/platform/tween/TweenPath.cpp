@@ -7,14 +7,6 @@
 
 namespace ember {
 
-float TweenPath::JumpArc(float progress, int jumps) {
-    int n = std::max(jumps, 1);
-    float p = std::clamp(progress, 0.0f, 1.0f) * static_cast<float>(n);
-    if (p >= static_cast<float>(n)) return 0;
-    float hop = p - std::floor(p);
-    return 4.0f * hop * (1.0f - hop);
-}
-
 float TweenPath::Punch(float progress, int vibrato, float elasticity) {
     float p = std::clamp(progress, 0.0f, 1.0f);
     int swings = std::max(vibrato, 1);

@@ -44,7 +44,7 @@ GameObject* TweenService::TransformTarget(TweenTarget target) const {
 
 // --- creation ------------------------------------------------------------------------------
 
-std::pair<std::uint32_t, Tween*> TweenService::Start(ObjectId target, TweenKind kind, float duration) {
+std::pair<std::uint32_t, Tween*> TweenService::Start(Object& target, TweenKind kind, float duration) {
     std::uint32_t slot;
     if (!free_.empty()) {
         slot = free_.back();
@@ -57,17 +57,16 @@ std::pair<std::uint32_t, Tween*> TweenService::Start(ObjectId target, TweenKind 
     std::uint32_t generation = t.generation;
     t = Tween{};
     t.generation = generation;
-    t.target = target;
+    t.target = target.Id();
     t.kind = kind;
     t.duration = SafeDuration(duration);
     t.live = true;
 
-    auto [it, inserted] = newestOnTarget_.try_emplace(target.Key(), slot);
-    if (!inserted) {
-        t.nextOnTarget = it->second;
-        slots_[it->second].prevOnTarget = slot;
-        it->second = slot;
+    if (target.tweenHead_ != Tween::kNoSlot) {
+        t.nextOnTarget = target.tweenHead_;
+        slots_[target.tweenHead_].prevOnTarget = slot;
     }
+    target.tweenHead_ = slot;
     order_.push_back(slot);
     ++live_;
     return {slot, &t};
@@ -76,7 +75,7 @@ std::pair<std::uint32_t, Tween*> TweenService::Start(ObjectId target, TweenKind 
 TweenHandle TweenService::Move(TweenTarget object, Vec3 end, float duration) {
     GameObject* go = TransformTarget(object);
     if (!go) return {};
-    auto [slot, t] = Start(go->Id(), TweenKind::Move, duration);
+    auto [slot, t] = Start(*go, TweenKind::Move, duration);
     t->from = go->transform().position();
     t->to = end;
     return HandleOf(slot);
@@ -85,7 +84,7 @@ TweenHandle TweenService::Move(TweenTarget object, Vec3 end, float duration) {
 TweenHandle TweenService::LocalMove(TweenTarget object, Vec3 end, float duration) {
     GameObject* go = TransformTarget(object);
     if (!go) return {};
-    auto [slot, t] = Start(go->Id(), TweenKind::LocalMove, duration);
+    auto [slot, t] = Start(*go, TweenKind::LocalMove, duration);
     t->from = go->transform().localPosition;
     t->to = end;
     return HandleOf(slot);
@@ -94,7 +93,7 @@ TweenHandle TweenService::LocalMove(TweenTarget object, Vec3 end, float duration
 TweenHandle TweenService::MoveAxis(TweenTarget object, int axis, float end, float duration) {
     GameObject* go = TransformTarget(object);
     if (!go || axis < 0 || axis > 2) return {};
-    auto [slot, t] = Start(go->Id(), TweenKind::MoveAxis, duration);
+    auto [slot, t] = Start(*go, TweenKind::MoveAxis, duration);
     t->axis = static_cast<std::uint8_t>(axis);
     t->from.x = go->transform().position()[axis];
     t->to.x = end;
@@ -104,7 +103,7 @@ TweenHandle TweenService::MoveAxis(TweenTarget object, int axis, float end, floa
 TweenHandle TweenService::LocalMoveAxis(TweenTarget object, int axis, float end, float duration) {
     GameObject* go = TransformTarget(object);
     if (!go || axis < 0 || axis > 2) return {};
-    auto [slot, t] = Start(go->Id(), TweenKind::LocalMoveAxis, duration);
+    auto [slot, t] = Start(*go, TweenKind::LocalMoveAxis, duration);
     t->axis = static_cast<std::uint8_t>(axis);
     t->from.x = go->transform().localPosition[axis];
     t->to.x = end;
@@ -114,7 +113,7 @@ TweenHandle TweenService::LocalMoveAxis(TweenTarget object, int axis, float end,
 TweenHandle TweenService::Jump(TweenTarget object, Vec3 end, float power, int jumps, float duration) {
     GameObject* go = TransformTarget(object);
     if (!go) return {};
-    auto [slot, t] = Start(go->Id(), TweenKind::Jump, duration);
+    auto [slot, t] = Start(*go, TweenKind::Jump, duration);
     t->from = go->transform().position();
     t->to = end;
     t->power = power;
@@ -125,7 +124,7 @@ TweenHandle TweenService::Jump(TweenTarget object, Vec3 end, float power, int ju
 TweenHandle TweenService::LocalJump(TweenTarget object, Vec3 end, float power, int jumps, float duration) {
     GameObject* go = TransformTarget(object);
     if (!go) return {};
-    auto [slot, t] = Start(go->Id(), TweenKind::LocalJump, duration);
+    auto [slot, t] = Start(*go, TweenKind::LocalJump, duration);
     t->from = go->transform().localPosition;
     t->to = end;
     t->power = power;
@@ -140,7 +139,7 @@ TweenHandle TweenService::Rotate(TweenTarget object, Vec3 eulerDegrees, float du
 TweenHandle TweenService::Rotate(TweenTarget object, Quat end, float duration) {
     GameObject* go = TransformTarget(object);
     if (!go) return {};
-    auto [slot, t] = Start(go->Id(), TweenKind::Rotate, duration);
+    auto [slot, t] = Start(*go, TweenKind::Rotate, duration);
     t->fromRotation = go->transform().rotation();
     t->toRotation = glm::normalize(end);
     return HandleOf(slot);
@@ -153,7 +152,7 @@ TweenHandle TweenService::LocalRotate(TweenTarget object, Vec3 eulerDegrees, flo
 TweenHandle TweenService::LocalRotate(TweenTarget object, Quat end, float duration) {
     GameObject* go = TransformTarget(object);
     if (!go) return {};
-    auto [slot, t] = Start(go->Id(), TweenKind::LocalRotate, duration);
+    auto [slot, t] = Start(*go, TweenKind::LocalRotate, duration);
     t->fromRotation = go->transform().localRotation;
     t->toRotation = glm::normalize(end);
     return HandleOf(slot);
@@ -171,7 +170,7 @@ TweenHandle TweenService::LookAt(TweenTarget object, Vec3 worldPoint, float dura
 TweenHandle TweenService::Scale(TweenTarget object, Vec3 end, float duration) {
     GameObject* go = TransformTarget(object);
     if (!go) return {};
-    auto [slot, t] = Start(go->Id(), TweenKind::Scale, duration);
+    auto [slot, t] = Start(*go, TweenKind::Scale, duration);
     t->from = go->transform().localScale;
     t->to = end;
     return HandleOf(slot);
@@ -180,7 +179,7 @@ TweenHandle TweenService::Scale(TweenTarget object, Vec3 end, float duration) {
 TweenHandle TweenService::ScaleAxis(TweenTarget object, int axis, float end, float duration) {
     GameObject* go = TransformTarget(object);
     if (!go || axis < 0 || axis > 2) return {};
-    auto [slot, t] = Start(go->Id(), TweenKind::ScaleAxis, duration);
+    auto [slot, t] = Start(*go, TweenKind::ScaleAxis, duration);
     t->axis = static_cast<std::uint8_t>(axis);
     t->from.x = go->transform().localScale[axis];
     t->to.x = end;
@@ -191,7 +190,7 @@ TweenHandle TweenService::PunchScale(TweenTarget object, Vec3 strength, float du
                                      float elasticity) {
     GameObject* go = TransformTarget(object);
     if (!go) return {};
-    auto [slot, t] = Start(go->Id(), TweenKind::PunchScale, duration);
+    auto [slot, t] = Start(*go, TweenKind::PunchScale, duration);
     t->from = go->transform().localScale;
     t->to = strength;
     t->count = std::max(vibrato, 1);
@@ -201,8 +200,9 @@ TweenHandle TweenService::PunchScale(TweenTarget object, Vec3 strength, float du
 
 TweenHandle TweenService::Custom(TweenTarget target, std::function<void(float)> applyProgress,
                                  float duration) {
-    if (!LiveTarget(target) || !applyProgress) return {};
-    auto [slot, t] = Start(target.id, TweenKind::Value, duration);
+    Object* object = LiveTarget(target);
+    if (!object || !applyProgress) return {};
+    auto [slot, t] = Start(*object, TweenKind::Value, duration);
     t->apply = std::move(applyProgress);
     return HandleOf(slot);
 }
@@ -302,12 +302,9 @@ void TweenService::Finish(std::uint32_t slot) {
     if (t.generation == 0) t.generation = 1;
     if (t.prevOnTarget != Tween::kNoSlot) {
         slots_[t.prevOnTarget].nextOnTarget = t.nextOnTarget;
-    } else {
-        auto it = newestOnTarget_.find(t.target.Key());
-        if (t.nextOnTarget == Tween::kNoSlot)
-            newestOnTarget_.erase(it);
-        else
-            it->second = t.nextOnTarget;
+    } else if (Object* target = world_.FindLive(t.target); target && target->tweenHead_ == slot) {
+        // A target already destroyed keeps its stale head: nothing reads it again.
+        target->tweenHead_ = t.nextOnTarget;
     }
     if (t.nextOnTarget != Tween::kNoSlot) slots_[t.nextOnTarget].prevOnTarget = t.prevOnTarget;
     t.prevOnTarget = t.nextOnTarget = Tween::kNoSlot;
@@ -328,11 +325,11 @@ std::function<void()> TweenService::Complete(std::uint32_t slot) {
 }
 
 int TweenService::Kill(TweenTarget target, bool complete) {
-    if (target.IsNone()) return 0;
-    auto it = newestOnTarget_.find(target.id.Key());
-    if (it == newestOnTarget_.end()) return 0;
+    Object* object = LiveTarget(target);
+    if (!object || object->tweenHead_ == Tween::kNoSlot) return 0;
     std::vector<std::uint32_t> doomed;
-    for (std::uint32_t s = it->second; s != Tween::kNoSlot; s = slots_[s].nextOnTarget) doomed.push_back(s);
+    for (std::uint32_t s = object->tweenHead_; s != Tween::kNoSlot; s = slots_[s].nextOnTarget)
+        doomed.push_back(s);
     std::reverse(doomed.begin(), doomed.end());  // the list runs newest first
     ++busy_;
     if (!complete) {
@@ -359,7 +356,8 @@ void TweenService::KillHandle(std::uint32_t slot, std::uint32_t generation, bool
 }
 
 bool TweenService::IsTweening(TweenTarget target) const {
-    return !target.IsNone() && newestOnTarget_.count(target.id.Key()) > 0;
+    const Object* object = LiveTarget(target);
+    return object && object->tweenHead_ != Tween::kNoSlot;
 }
 
 void TweenService::KillAll() {
@@ -368,7 +366,9 @@ void TweenService::KillAll() {
 }
 
 void TweenService::Compact() {
-    if (ended_ == 0 || busy_ > 0) return;
+    // Ended slots wait until they are an eighth of the list: a frame where a few of thousands
+    // end skips this pass over all of them (the step skips them meanwhile).
+    if (ended_ == 0 || busy_ > 0 || ended_ * 8 < order_.size()) return;
     std::size_t kept = 0;
     for (std::uint32_t slot : order_) {
         Tween& t = slots_[slot];

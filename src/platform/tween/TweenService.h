@@ -122,7 +122,7 @@ class TweenService {
     Object* LiveTarget(TweenTarget target) const;
     GameObject* TransformTarget(TweenTarget target) const;
     // A new live tween on `target` (already checked live); filed last in the step order.
-    std::pair<std::uint32_t, Tween*> Start(ObjectId target, TweenKind kind, float duration);
+    std::pair<std::uint32_t, Tween*> Start(Object& target, TweenKind kind, float duration);
     TweenHandle HandleOf(std::uint32_t slot) { return {this, slot, slots_[slot].generation}; }
     // Writes the tween's value at eased progress `e`; at the end (`done`) the exact end value.
     static void Apply(Tween& t, Object& target, float e, bool done);
@@ -139,7 +139,6 @@ class TweenService {
     std::deque<Tween> slots_;  // stable addresses: a running callback's tween stays put
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> order_;  // live (and not yet compacted ended) slots, oldest first
-    std::unordered_map<std::uint64_t, std::uint32_t> newestOnTarget_;  // head of each target's list
     std::size_t live_ = 0;
     std::size_t ended_ = 0;  // ended slots still in order_
     int busy_ = 0;           // >0 while tween code that may be re-entered runs; ended slots wait

@@ -124,6 +124,9 @@ TEST_F(NavAgents, OnlyEnabledSolidBoxesOnWalkableLayersBecomeGround) {
              box->SetActive(true);
          },
          true},
+        {"back on a layer that is not walkable",
+         [&] { box->SetLayer(Settings::Active().LayerIndex("Default")); }, false},
+        {"walkable once more", [&] { box->SetLayer(ground); }, true},
         {"destroyed", [&] { world.Destroy(box); }, false},
     };
     for (const Step& s : steps) {

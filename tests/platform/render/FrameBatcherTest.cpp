@@ -73,6 +73,47 @@ TEST_F(BatcherFixture, ShapesBatchByMeshWithCastersFirst) {
     EXPECT_TRUE(out.instances.empty());
 }
 
+// With culling on, a shape out of sight is drawn only into the shadow map when it lies in the
+// sun's box (it may throw a shadow into the view), and not at all otherwise.
+TEST_F(BatcherFixture, ShapesOutOfSightAreLeftOutOfThePassesTheyCannotReach) {
+    frame.camera.position = {0, 0, 0};
+    frame.camera.rotation = Quat(1, 0, 0, 0);  // looking along +z
+    const CameraMatrices camera(frame.camera, 1000, 1000);
+    // The sun's box: 20 m either way around the origin.
+    const Mat4 sunBox = glm::ortho(-20.0f, 20.0f, -20.0f, 20.0f, -20.0f, 20.0f);
+    struct Case {
+        const char* what;
+        Vec3 at;
+        bool casts;
+        bool transparent;
+        int drawn, shadowOnly, casters;  // of the one batch, -1: no batch at all
+    };
+    const Case cases[] = {
+        {"in sight", {0, 0, 5}, true, false, 1, 0, 1},
+        {"behind, in the sun's box", {0, 0, -5}, true, false, 1, 1, 1},
+        {"behind, casting no shadow", {0, 0, -5}, false, false, -1, 0, 0},
+        {"behind, beyond the sun's box", {0, 0, -50}, true, false, -1, 0, 0},
+        {"see-through, behind", {0, 0, -5}, false, true, -1, 0, 0},
+        {"straddling the edge of the view", {3.3f, 0, 5}, true, false, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame.meshes.clear();
+        Rgba8 colour{200, 100, 50, static_cast<std::uint8_t>(c.transparent ? 128 : 255)};
+        frame.AddMesh(PrimitiveMesh::Cube, glm::translate(Mat4(1.0f), c.at), colour, colour, c.casts);
+        batcher.CullTo(camera.ViewProjection(), sunBox);
+        batcher.Build(frame, camera, out);
+        if (c.drawn < 0) {
+            EXPECT_TRUE(out.meshBatches.empty());
+            continue;
+        }
+        ASSERT_EQ(out.meshBatches.size(), 1u);
+        EXPECT_EQ(out.meshBatches[0].count, c.drawn);
+        EXPECT_EQ(out.meshBatches[0].shadowOnly, c.shadowOnly);
+        EXPECT_EQ(out.meshBatches[0].casters, c.casters);
+    }
+}
+
 TEST_F(BatcherFixture, ParticlesSortFarToNearAndDropTheUnseen) {
     frame.particles = {{{0, 0, 5}, 1, {}},
                        {{0, 0, 20}, 1, {}},

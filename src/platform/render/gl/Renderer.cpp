@@ -213,6 +213,13 @@ void Renderer::Render(const RenderFrame& frame, int width, int height) {
     stats_ = {};
     if (!gpu_ || width <= 0 || height <= 0) return;
     CameraMatrices camera(frame.camera, width, height);
+    const auto& sun = frame.sun;
+    float shadowDistance = std::min(sun.shadowDistance, frame.camera.farClip);
+    ShadowProjection shadow(camera, frame.camera.nearClip, shadowDistance, sun.direction,
+                            gpu_->shadowMap.Size());
+    // Shapes out of sight are not drawn; those out of sight whose shadow may fall into it are
+    // drawn into the shadow map only.
+    batcher_.CullTo(camera.ViewProjection(), shadow.ViewProjection());
     batcher_.Build(frame, camera, batches_);
     if (atlas_.Dirty()) {
         glBindTexture(GL_TEXTURE_2D, gpu_->atlas);
@@ -224,10 +231,6 @@ void Renderer::Render(const RenderFrame& frame, int width, int height) {
     Upload(gpu_->instances, batches_.instances.data(),
            batches_.instances.size() * sizeof(FrameBatches::MeshInstance));
 
-    const auto& sun = frame.sun;
-    float shadowDistance = std::min(sun.shadowDistance, frame.camera.farClip);
-    ShadowProjection shadow(camera, frame.camera.nearClip, shadowDistance, sun.direction,
-                            gpu_->shadowMap.Size());
     gpu_->shadowMap.BeginPass();
     if (sun.shadowStrength > 0.0f && shadowDistance > 0.0f) DrawShadows(shadow);
 
@@ -319,15 +322,16 @@ void Renderer::DrawMeshes(const RenderFrame& frame, const CameraMatrices& camera
     p.Set("uCameraPosition", camera.Position());
     gpu_->shadowMap.BindTexture(kShadowUnit);
     for (const auto& b : batches_.meshBatches) {
-        if (b.transparent != transparent) continue;
+        if (b.transparent != transparent || b.count == b.shadowOnly) continue;
         const auto& mesh = gpu_->meshes[static_cast<std::size_t>(b.mesh)];
+        const int seen = b.count - b.shadowOnly;
         glBindVertexArray(mesh.vao);
-        BindInstances(b.first);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertexCount, b.count);
+        BindInstances(b.first + b.shadowOnly);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertexCount, seen);
         ++stats_.drawCalls;
         ++stats_.meshBatches;
-        stats_.instances += b.count;
-        stats_.triangles += b.count * mesh.vertexCount / 3;
+        stats_.instances += seen;
+        stats_.triangles += seen * mesh.vertexCount / 3;
     }
     glDepthMask(GL_TRUE);
 }

@@ -16,7 +16,7 @@ namespace ember {
 // screen-space UI.
 class Renderer {
   public:
-    static constexpr int kShadowMapSize = 2048;
+    static constexpr int kShadowMapSize = 1024;
 
     // The font the UI text is drawn with; a missing font leaves text out, with one warning.
     explicit Renderer(const std::string& fontPath = GlyphAtlas::DefaultFontPath());

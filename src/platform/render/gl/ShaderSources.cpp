@@ -62,20 +62,19 @@ uniform vec3 uCameraPosition;
 
 layout(location = 0) out vec4 fragColour;
 
-const vec2 kDisc[16] = vec2[16](
-    vec2(-0.942, -0.399), vec2(0.946, -0.769), vec2(-0.094, -0.929), vec2(0.345, 0.294),
-    vec2(-0.916, 0.458), vec2(-0.815, -0.879), vec2(-0.383, 0.277), vec2(0.975, 0.756),
-    vec2(0.443, -0.975), vec2(0.537, -0.474), vec2(-0.265, -0.419), vec2(0.792, 0.191),
-    vec2(-0.242, 0.997), vec2(-0.814, 0.914), vec2(0.200, 0.786), vec2(0.144, -0.141));
+// A rotated grid of four taps; each is filtered over 2 x 2 texels by the comparison sampler, so
+// sixteen texels soften the edge at a quarter of the lookups of sixteen taps (the software
+// rasteriser pays for every one of them on every pixel).
+const vec2 kGrid[4] = vec2[4](vec2(-1.0, -0.4), vec2(0.4, -1.0), vec2(1.0, 0.4), vec2(-0.4, 1.0));
 
-// Fraction of the sun that reaches this point: sixteen filtered taps over a small disc.
+// Fraction of the sun that reaches this point.
 float SunVisibility() {
     vec3 p = vShadowPosition.xyz / vShadowPosition.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float sum = 0.0;
-    for (int i = 0; i < 16; ++i)
-        sum += texture(uShadowMap, vec3(p.xy + kDisc[i] * (uShadowTexel * 2.2), p.z));
-    return sum / 16.0;
+    for (int i = 0; i < 4; ++i)
+        sum += texture(uShadowMap, vec3(p.xy + kGrid[i] * (uShadowTexel * 1.6), p.z));
+    return sum * 0.25;
 }
 
 void main() {

@@ -41,6 +41,15 @@ static SDL_Window* OpenWindow(const WindowOptions& o, int samples) {
                             o.height, flags);
 }
 
+// The current context draws on the CPU (Mesa's llvmpipe, softpipe or swrast).
+static bool SoftwareRasteriser() {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!renderer) return false;
+    const std::string name(renderer);
+    return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+           name.find("swrast") != std::string::npos;
+}
+
 std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string& error) {
     if (options.width <= 0 || options.height <= 0) {
         error = "window size " + std::to_string(options.width) + "x" + std::to_string(options.height) +
@@ -69,6 +78,22 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     if (!impl->context) {
         error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
         return nullptr;
+    }
+    if (impl->context && options.multisamples > 0 && !options.multisampleInSoftware && SoftwareRasteriser()) {
+        Log::Info("render: drawing on the CPU; the window opens without multisampling");
+        SDL_GL_DeleteContext(impl->context);
+        SDL_DestroyWindow(impl->window);
+        impl->context = nullptr;
+        impl->window = OpenWindow(options, 0);
+        if (impl->window) impl->context = SDL_GL_CreateContext(impl->window);
+        if (!impl->window) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            return nullptr;
+        }
+        if (!impl->context) {
+            error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+            return nullptr;
+        }
     }
     if (epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 is needed, the display offers " + std::to_string(epoxy_gl_version() / 10) + "." +

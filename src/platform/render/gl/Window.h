@@ -15,6 +15,10 @@ struct WindowOptions {
     bool hidden = false;
     bool vsync = true;
     int multisamples = 4;  // falls back to none where the display offers no multisampled visual
+    // A software rasteriser (Mesa's llvmpipe under Xvfb) spends most of a frame on the extra
+    // samples, so there the window opens without them unless they are asked for anyway (a
+    // screenshot, where the picture matters and the time does not).
+    bool multisampleInSoftware = false;
 };
 
 // The desktop window with its OpenGL 3.3 core context. Input arrives as engine InputEvents;
