@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 120
 FUZZ_TARGETS ?= scene prefab settings animator sound store
 
-.PHONY: all deps build build-asan play test bench demo format fuzz clean
+.PHONY: all deps build build-asan play test soak bench demo format fuzz clean
 
 all: build
 
@@ -33,6 +33,11 @@ test: build build-asan
 	@cd build && ctest --output-on-failure -j $(JOBS)
 	@echo "== tests under AddressSanitizer + UndefinedBehaviorSanitizer =="
 	@cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# The long runs: hundreds of kills on a save, an hour of autoplay under the sanitizers, and the
+# plain build's resident memory over an hour (tools/soak prints each verdict).
+soak: build build-asan
+	@tools/soak build build-asan
 
 bench: deps
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DEMBER_WINDOW=ON >/dev/null

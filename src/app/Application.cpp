@@ -44,7 +44,9 @@ bool Application::Setup(std::string& error) {
         options_.sceneFile = h.sceneFile;
         options_.timeScale = h.timeScale;
         options_.stick = h.stick;
-        options_.fresh = true;
+        // A recording replays from an empty save, as it was made, unless a save is named: then
+        // it plays on that one (kill runs replay walks on a real save file).
+        options_.fresh = options_.savePath.empty();
         options_.headless = true;
     }
     router_ = InputRouter(options_.stick);

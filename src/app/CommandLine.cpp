@@ -26,7 +26,7 @@ const char* UsageText() {
            "  --window WxH        open the window W x H pixels (default 540x960, portrait)\n"
            "  --stick H,V         hold the joystick at H,V (each -1..1) for the whole run\n"
            "  --record FILE       record the input of this run\n"
-           "  --replay FILE       replay recorded input\n"
+           "  --replay FILE       replay recorded input (on an empty save, or on --save PATH)\n"
            "  --summary           print one JSON line with the game's state when the run ends\n"
            "  --frame-stats       print frames per second, draw calls and launch times (window)\n"
            "  --report DIR        write the run's economy report (JSON, CSV, SVG plot) into DIR\n"

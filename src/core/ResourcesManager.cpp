@@ -1,5 +1,6 @@
 #include "core/ResourcesManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/SaveSystemManager.h"
@@ -26,16 +27,36 @@ void ResourcesManager::Reflect(ember::Reflector<ResourcesManager>& r) {
         .Field("resourcesList", &ResourcesManager::resourcesList);
 }
 
-void ResourcesManager::UpdateMoneyCount(int value) {
+int ResourcesManager::ChangeMoney(int value, bool intoStoredCount) {
+    const int before = moneyCount;
     moneyCount = ember::math::SaturatingAdd(moneyCount, value);
+    // Saturation only shortens the change, so it is never larger than `value` and fits an int.
+    const long long change = static_cast<long long>(moneyCount) - before;
+    if (change > 0)
+        moneyEarned = ember::math::SaturatingAdd(moneyEarned, static_cast<int>(change));
+    else if (change < 0 && !intoStoredCount)
+        moneySpent = ember::math::SaturatingAdd(moneySpent, static_cast<int>(-change));
     if (InGamePanel* hud = Hud()) hud->UpdateMoneyCountTxt(moneyCount);
-    SaveSystemManager::SaveField("moneyCount", moneyCount);
+    return static_cast<int>(change);
+}
+
+void ResourcesManager::SaveMoney() {
+    SaveSystemManager::SaveField(kMoneyKey, moneyCount);
+    SaveSystemManager::SaveField(kEarnedKey, moneyEarned);
+    SaveSystemManager::SaveField(kSpentKey, moneySpent);
+}
+
+void ResourcesManager::UpdateMoneyCount(int value) {
+    ChangeMoney(value, false);
+    SaveSystemManager::Batch batch;
+    SaveMoney();
 }
 
 void ResourcesManager::UpdateMoneyCountWith(int value, std::string_view otherKey, int otherValue) {
-    moneyCount += value;
-    if (InGamePanel* hud = Hud()) hud->UpdateMoneyCountTxt(moneyCount);
-    SaveSystemManager::SaveFieldsTogether(otherKey, otherValue, "moneyCount", moneyCount);
+    ChangeMoney(value, true);
+    SaveSystemManager::Batch batch;
+    SaveSystemManager::SaveField(otherKey, otherValue);
+    SaveMoney();
 }
 
 void ResourcesManager::UpdateResourceCount(int value, int resourceIndex) {
@@ -50,7 +71,9 @@ void ResourcesManager::UpdateResourceCount(int value, int resourceIndex) {
 
 void ResourcesManager::SetUpResourcesSave() {
     InGamePanel* hud = Hud();
-    moneyCount = SaveSystemManager::LoadField("moneyCount", moneyCount);
+    moneyCount = SaveSystemManager::LoadField(kMoneyKey, moneyCount);
+    moneyEarned = SaveSystemManager::LoadField(kEarnedKey, std::max(moneyCount, 0));
+    moneySpent = SaveSystemManager::LoadField(kSpentKey, 0);
     if (hud) hud->UpdateMoneyCountTxt(moneyCount);
     for (std::size_t i = 0; i < resourcesList.size(); ++i) {
         ResourceStat& stat = resourcesList[i];

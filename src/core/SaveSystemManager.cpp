@@ -36,6 +36,8 @@ struct KeyRange {
 };
 constexpr KeyRange kKeys[] = {
     {"moneyCount", {0, kIntMax}},
+    {"moneyEarned", {0, kIntMax}},
+    {"moneySpent", {0, kIntMax}},
     {"maxCapacity", {0, kAmountMax}},
     {"damage", {0, kAmountMax}},
     {"levelIndex", {0, 1000}},
@@ -44,6 +46,8 @@ constexpr KeyRange kKeys[] = {
     {"MoneyCountExchange", {0, 10000}},
     // Steps 0 to 10; 11 once the last one is done.
     {"activeTutorialIndex", {0, 11}},
+    // Bundles of the starting pile already paid (the pile holds a handful).
+    {"tutorialMoneyTaken", {0, 1000}},
 };
 constexpr KeyRange kKeyEndings[] = {
     // An upgrade's level: -1 never bought. Its own list bounds it further (GameManager).

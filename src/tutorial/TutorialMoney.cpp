@@ -1,6 +1,7 @@
 #include "tutorial/TutorialMoney.h"
 
 #include "core/GameManager.h"
+#include "core/SaveSystemManager.h"
 #include "core/UIController.h"
 #include "platform/log/Log.h"
 #include "platform/scene/World.h"
@@ -19,8 +20,19 @@ void TutorialMoney::Reflect(ember::Reflector<TutorialMoney>& r) {
 
 void TutorialMoney::OnEnable() {
     const TutorialController* tutorial = TutorialController::instance;
-    if (!tutorial || tutorial->activeTutorialIndex <= 0) return;
+    if (!tutorial || tutorial->activeTutorialIndex <= 0) {
+        RemoveTakenBundles();
+        return;
+    }
     if (ember::Transform* root = transform().parent()) root->gameObject().SetActive(false);
+}
+
+void TutorialMoney::RemoveTakenBundles() {
+    if (takenRemoved_) return;
+    takenRemoved_ = true;
+    taken_ = SaveSystemManager::LoadField(kTakenKey, 0);
+    for (int i = 0; i < taken_ && transform().childCount() > 0; ++i)
+        ember::Destroy(&transform().GetChild(transform().childCount() - 1)->gameObject());
 }
 
 void TutorialMoney::StartMoneyPickUp() {
@@ -38,6 +50,12 @@ ember::Routine TutorialMoney::GetMoneyByDelayRoutine() {
         if (UIController* ui = UIController::instance) ui->PopUpMoney(bundles * kBundleValue);
     for (;;) {
         if (transform().childCount() == 0) {
+            // The step is stored only once every bundle has paid: a game killed with money in the
+            // air keeps step 0 due and the unpaid bundles on the pile.
+            if (inFlight_ > 0) {
+                co_await ember::NextFrame();
+                continue;
+            }
             moneyGetRoutineFinished = true;
             // Reported whether or not step 0 is due: the controller keeps to the due step.
             if (TutorialController* tutorial = TutorialController::instance)
@@ -66,16 +84,23 @@ void TutorialMoney::FlyBundleToPlayer(GameObject& bundle, GameObject& player) {
     ember::TweenService& tweens = bundle.world().tweens();
     tweens.Scale(&bundle, bundle.transform().localScale * 0.5f, pacing.moneyJumpTime);
     ember::Ref<GameObject> flying(&bundle);
+    ember::Ref<TutorialMoney> self(this);
+    ++inFlight_;
     tweens
         .LocalJump(&bundle, ember::Vec3(0, 1.5f, 0), pacing.moneyJumpPower, pacing.moneyJumpCount,
                    pacing.moneyJumpTime)
-        .OnComplete([flying] {
+        .OnComplete([flying, self] {
             if (GameObject* landed = flying.Get()) ember::Destroy(landed);
             if (const PlayerController* hunter = PlayerController::instance)
                 if (ember::ParticleEffect* sparkle = hunter->moneyPickUpParticle.Get()) sparkle->Play();
+            TutorialMoney* pile = self.Get();
+            if (pile) --pile->inFlight_;
             if (GameManager* manager = GameManager::instance) {
                 manager->hapticManager.PlayHaptic("MoneyPickUp");
-                manager->resourcesManager.UpdateMoneyCount(kBundleValue);
+                if (pile)
+                    manager->resourcesManager.UpdateMoneyCountWith(kBundleValue, kTakenKey, ++pile->taken_);
+                else
+                    manager->resourcesManager.UpdateMoneyCount(kBundleValue);
             }
         });
 }

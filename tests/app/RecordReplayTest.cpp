@@ -84,6 +84,41 @@ TEST_F(RecordReplay, AReplayReachesTheRecordedStateFrameForFrame) {
     EXPECT_NE(idle["stateHash"], recorded["stateHash"]);
 }
 
+// A replay starts from an empty save unless it is given one: then it plays on that save and keeps
+// what it did there, as a kill run needs.
+TEST_F(RecordReplay, AReplayGivenASavePlaysOnItAndKeepsWhatItDid) {
+    const std::string file = dir.File("east.input");
+    RunOptions rec = Walk(600);
+    rec.stick = std::make_pair(1.0f, 0.0f);  // along the lane to the east bridge's site
+    rec.record = file;
+    nlohmann::json fresh;
+    ASSERT_EQ(Run(rec, &fresh), 0) << stderrText;
+    EXPECT_EQ(fresh["money"], 0);
+
+    const std::string save = dir.File("save.sqlite3");
+    {
+        PersistentStore store(save);
+        store.SetInt("moneyCount", 30);
+        // The camp stands, so the bridge's site is out.
+        store.SetInt("CounterSiteconstructionHaveItems", 10);
+        store.SetInt("GrillSiteconstructionHaveItems", 10);
+    }
+    RunOptions rep;
+    rep.replay = file;
+    rep.savePath = save;
+    nlohmann::json onSave;
+    ASSERT_EQ(Run(rep, &onSave), 0) << stderrText;
+    EXPECT_EQ(onSave["money"], 0);
+    nlohmann::json east;
+    for (const nlohmann::json& site : onSave["sites"])
+        if (site["name"] == "Bridge_East") east = site;
+    EXPECT_EQ(east["paid"], 30) << onSave["sites"].dump();
+    PersistentStore::SetActive(nullptr);  // the run's store lets go of the file
+    PersistentStore store(save);
+    EXPECT_EQ(store.GetInt("moneyCount", -1), 0);
+    EXPECT_EQ(store.GetInt("Bridge_EastconstructionHaveItems", -1), 30);
+}
+
 TEST_F(RecordReplay, ABadRecordingIsOneClearErrorAndExitCodeOne) {
     const std::string good = dir.File("good.input");
     RunOptions rec = Walk(30);

@@ -115,6 +115,28 @@ TEST_F(TutorialGatesTest, StartingPileFliesTwoBundlesPerPassThenStepZero) {
     EXPECT_EQ(StoredStep(), 1);
 }
 
+// The game may be killed at any frame of the collection; started again on what was stored, the
+// hunter must end with the pile's 20 money, no more and no less.
+TEST_F(TutorialGatesTest, AKillDuringTheCollectionNeitherLosesNorRepaysABundle) {
+    for (int killAt = 1; killAt <= 40; ++killAt) {
+        SCOPED_TRACE("killed " + std::to_string(killAt) + " frames into the collection");
+        StartAt(0);
+        Money().StartMoneyPickUp();
+        Frames(killAt);
+        // What a killed game leaves is what it had stored: start again from the store alone
+        // (this scene has no game controller to restore the money, so the test does).
+        LoadGame("tutorial_gates.json");
+        Resources().SetUpResourcesSave();
+        if (Due() == 0) {
+            Money().StartMoneyPickUp();
+            Frames(40);
+        }
+        EXPECT_EQ(Due(), 1);
+        EXPECT_EQ(Resources().moneyCount, 20);
+        EXPECT_EQ(store().GetInt("moneyCount", -1), 20);
+    }
+}
+
 TEST_F(TutorialGatesTest, AnEmptyPileReportsStepZeroEvenWhenNotDue) {
     StartAt(0);
     const std::vector<ember::GameObject*> bundles = Object("StartingMoney/Pile").transform().Children();
