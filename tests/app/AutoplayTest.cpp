@@ -1,41 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
-#include "app/Application.h"
-#include "platform/TempDir.h"
-#include "platform/analytics/Analytics.h"
-#include "platform/log/Log.h"
-#include "platform/storage/PersistentStore.h"
+#include "AppRunFixture.h"
 
 using namespace ember;
 
 namespace {
 
-class Autoplay : public ::testing::Test {
+class Autoplay : public ember::test::AppRunFixture {
   protected:
-    void SetUp() override { unsetenv("EMBER_DATA"); }
-    void TearDown() override {
-        Analytics::Reset();
-        PersistentStore::SetActive(nullptr);
-    }
-    // Runs the game and returns its exit code; `summary` gets the summary line.
-    int Run(RunOptions o, nlohmann::json* summary = nullptr) {
-        o.summary = true;
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        int code = Application(o).Run();
-        std::string out = testing::internal::GetCapturedStdout();
-        stderrText = testing::internal::GetCapturedStderr();
-        std::istringstream lines(out);
-        std::string last;
-        for (std::string line; std::getline(lines, line);)
-            if (!line.empty() && line[0] == '{') last = line;
-        if (summary) *summary = nlohmann::json::parse(last, nullptr, false);
-        return code;
-    }
     static RunOptions Autopilot() {
         RunOptions o;
         o.headless = true;
@@ -44,9 +18,6 @@ class Autoplay : public ::testing::Test {
         o.seed = 3;
         return o;
     }
-    LogCapture log;
-    TempDir dir;
-    std::string stderrText;
 };
 
 // From a fresh store the autopilot plays the tutorial through, builds the first bridge and

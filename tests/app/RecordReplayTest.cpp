@@ -1,41 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <sstream>
 
-#include "app/Application.h"
-#include "platform/TempDir.h"
-#include "platform/analytics/Analytics.h"
+#include "AppRunFixture.h"
 #include "platform/input/InputRecording.h"
-#include "platform/log/Log.h"
 #include "platform/storage/PersistentStore.h"
 
 using namespace ember;
 
 namespace {
 
-class RecordReplay : public ::testing::Test {
+class RecordReplay : public ember::test::AppRunFixture {
   protected:
-    void SetUp() override { unsetenv("EMBER_DATA"); }
-    void TearDown() override {
-        Analytics::Reset();
-        PersistentStore::SetActive(nullptr);
-    }
-    // Runs the game with `o` and returns its exit code; `summary` gets the summary line.
-    int Run(RunOptions o, nlohmann::json* summary = nullptr) {
-        o.summary = true;
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        int code = Application(o).Run();
-        std::string out = testing::internal::GetCapturedStdout();
-        stderrText = testing::internal::GetCapturedStderr();
-        std::istringstream lines(out);
-        std::string last;
-        for (std::string line; std::getline(lines, line);)
-            if (!line.empty() && line[0] == '{') last = line;
-        if (summary) *summary = nlohmann::json::parse(last, nullptr, false);
-        return code;
-    }
     static RunOptions Walk(int frames) {
         RunOptions o;
         o.headless = true;
@@ -46,9 +22,6 @@ class RecordReplay : public ::testing::Test {
         o.stick = std::make_pair(0.6f, 0.8f);
         return o;
     }
-    LogCapture log;
-    TempDir dir;
-    std::string stderrText;
 };
 
 // A walk recorded once replays to the same state at every frame count the replay is cut at,

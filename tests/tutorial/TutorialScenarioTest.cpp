@@ -132,6 +132,18 @@ class TutorialScenario : public TutorialScenarioFixture {
         EXPECT_FALSE(Tutorial().activeTutorialPoint);
         EXPECT_EQ(Pointer().target.Get(), nullptr);
     }
+    // Steps 5 to 10: cooked meat taken, served, cashed in, the first upgrade bought, the way out.
+    void PlayFromTheCookedMeatOn() {
+        TakeCookedMeat();
+        if (HasFatalFailure()) return;
+        ServeCookedMeat();
+        if (HasFatalFailure()) return;
+        CashIn();
+        if (HasFatalFailure()) return;
+        BuyFirstUpgrade();
+        if (HasFatalFailure()) return;
+        WalkOut();
+    }
     // From step `from` on, every step started and completed once, in order.
     void ExpectStepEventsFrom(int from) {
         std::vector<std::string> expected;
@@ -191,15 +203,7 @@ TEST_F(TutorialScenario, AFirstStartPlaysTheWholeTutorialInOrder) {
     if (HasFatalFailure()) return;
     DropMeatOnTheGrill();
     if (HasFatalFailure()) return;
-    TakeCookedMeat();
-    if (HasFatalFailure()) return;
-    ServeCookedMeat();
-    if (HasFatalFailure()) return;
-    CashIn();
-    if (HasFatalFailure()) return;
-    BuyFirstUpgrade();
-    if (HasFatalFailure()) return;
-    WalkOut();
+    PlayFromTheCookedMeatOn();
     if (HasFatalFailure()) return;
 
     EXPECT_EQ(StoredStep(), 11);
@@ -238,15 +242,7 @@ TEST_F(TutorialScenario, ARestartAtStepFiveFinishesTheRest) {
     Frames(60);
     ASSERT_TRUE(CollectMeatAround(fell, 6));
     ASSERT_TRUE(StandOn("Camp/Grill/DropOff"));
-    TakeCookedMeat();
-    if (HasFatalFailure()) return;
-    ServeCookedMeat();
-    if (HasFatalFailure()) return;
-    CashIn();
-    if (HasFatalFailure()) return;
-    BuyFirstUpgrade();
-    if (HasFatalFailure()) return;
-    WalkOut();
+    PlayFromTheCookedMeatOn();
     if (HasFatalFailure()) return;
     EXPECT_EQ(StoredStep(), 11);
     ExpectStepEventsFrom(5);
