@@ -6,25 +6,21 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchWorld.h"
+#include "EastIslandHunt.h"
 
 #include <memory>
 #include <string>
 
 #include "app/TypeCatalog.h"
-#include "core/GameController.h"
-#include "helpers/PlayerHelperController.h"
 #include "platform/scene/World.h"
 #include "platform/sceneio/SceneLoader.h"
 #include "platform/sceneio/Settings.h"
 #include "platform/storage/PersistentStore.h"
-#include "player/PlayerController.h"
 
 using namespace ember;
 
 namespace {
 
-// The hunter is carried round a circle on the east island; every half second each helper is
-// asked to shoot, as the hunter's shooting event does.
 void HuntFrames(benchmark::State& state, int helpers) {
     // The camp and the east bridge stand; `helpers` helpers are hired.
     BenchWorld scene(state, DataPath("scenes/game.json"), [helpers](PersistentStore& store) {
@@ -35,18 +31,7 @@ void HuntFrames(benchmark::State& state, int helpers) {
     });
     if (!scene) return;
     World& world = *scene;
-    GameObject& hunter = emberwood::PlayerController::instance->gameObject();
-    int frame = 0;
-    for (auto _ : state) {
-        const float a = static_cast<float>(frame) * 0.01f;
-        hunter.transform().SetPosition({38 + 5 * std::cos(a), 0, 5 * std::sin(a)});
-        if (frame % 30 == 0)
-            for (const auto& slot : emberwood::GameController::instance->playerHelpers)
-                if (GameObject* h = slot.Get(); h && h->activeInHierarchy())
-                    h->GetComponent<emberwood::PlayerHelperController>()->ShootAnimal();
-        world.Step(1.0 / 60.0);
-        ++frame;
-    }
+    HuntOnTheEastIsland(state, world);
     state.counters["helpers"] = helpers;
 }
 

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchWorld.h"
+#include "EastIslandHunt.h"
 
 #include <unistd.h>
 
@@ -14,10 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameController.h"
-#include "helpers/PlayerHelperController.h"
 #include "platform/scene/World.h"
-#include "player/PlayerController.h"
 
 using namespace ember;
 
@@ -60,18 +58,7 @@ void BM_StressSceneFrame(benchmark::State& state) {
     const double resident = ResidentMegabytes();
     const int hogs = ThinHerds(world, static_cast<int>(state.range(0)) / 5);
     world.RunFrames(30);
-    GameObject& hunter = emberwood::PlayerController::instance->gameObject();
-    int frame = 0;
-    for (auto _ : state) {
-        const float a = static_cast<float>(frame) * 0.01f;
-        hunter.transform().SetPosition({38 + 5 * std::cos(a), 0, 5 * std::sin(a)});
-        if (frame % 30 == 0)
-            for (const auto& slot : emberwood::GameController::instance->playerHelpers)
-                if (GameObject* h = slot.Get(); h && h->activeInHierarchy())
-                    h->GetComponent<emberwood::PlayerHelperController>()->ShootAnimal();
-        world.Step(1.0 / 60.0);
-        ++frame;
-    }
+    HuntOnTheEastIsland(state, world);
     state.counters["hogs"] = hogs;
     state.counters["objects"] = static_cast<double>(world.ObjectCount());
     // Resident memory once the whole scene is loaded (thinning gives nothing back to the system).
