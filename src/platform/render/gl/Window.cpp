@@ -64,12 +64,19 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
-    impl->window = OpenWindow(options, options.multisamples);
-    if (impl->window) impl->context = SDL_GL_CreateContext(impl->window);
-    if (!impl->context && options.multisamples > 0) {
+    // Opens (or opens again) the window and its context with `samples` samples a pixel.
+    auto open = [&](int samples) {
+        if (impl->context) SDL_GL_DeleteContext(impl->context);
         if (impl->window) SDL_DestroyWindow(impl->window);
-        impl->window = OpenWindow(options, 0);
+        impl->context = nullptr;
+        impl->window = OpenWindow(options, samples);
         if (impl->window) impl->context = SDL_GL_CreateContext(impl->window);
+    };
+    open(options.multisamples);
+    if (!impl->context && options.multisamples > 0) open(0);
+    if (impl->context && options.multisamples > 0 && !options.multisampleInSoftware && SoftwareRasteriser()) {
+        Log::Info("render: drawing on the CPU; the window opens without multisampling");
+        open(0);
     }
     if (!impl->window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
@@ -78,22 +85,6 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     if (!impl->context) {
         error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
         return nullptr;
-    }
-    if (impl->context && options.multisamples > 0 && !options.multisampleInSoftware && SoftwareRasteriser()) {
-        Log::Info("render: drawing on the CPU; the window opens without multisampling");
-        SDL_GL_DeleteContext(impl->context);
-        SDL_DestroyWindow(impl->window);
-        impl->context = nullptr;
-        impl->window = OpenWindow(options, 0);
-        if (impl->window) impl->context = SDL_GL_CreateContext(impl->window);
-        if (!impl->window) {
-            error = std::string("cannot open a window: ") + SDL_GetError();
-            return nullptr;
-        }
-        if (!impl->context) {
-            error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
-            return nullptr;
-        }
     }
     if (epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 is needed, the display offers " + std::to_string(epoxy_gl_version() / 10) + "." +
