@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +76,7 @@ class GameObject final : public Object {
   private:
     friend class World;
     friend class Component;
+    friend class Transform;
     void AttachComponent(std::unique_ptr<Component> c);
 
     World& world_;
@@ -86,6 +88,9 @@ class GameObject final : public Object {
     bool template_ = false;
     bool keepOnLoad_ = false;
     std::size_t worldSlot_ = 0;  // index in the world's object list
+    // Behaviours with per-frame handlers on this object and below it: the world's walk of the
+    // scene order skips the (many) subtrees that have none.
+    std::uint32_t phasedBelow_ = 0;
 };
 
 template <class T>

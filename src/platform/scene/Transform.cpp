@@ -160,12 +160,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (parent_) {
         auto& siblings = parent_->transform().children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &owner_), siblings.end());
+        World::CountPhased(parent_, -static_cast<std::int64_t>(owner_.phasedBelow_));
     } else if (!owner_.IsTemplate()) {
         world.RemoveFromRoots(&owner_);
     }
     parent_ = newParent ? &newParent->gameObject() : nullptr;
     if (parent_) {
         parent_->transform().children_.push_back(&owner_);
+        World::CountPhased(parent_, owner_.phasedBelow_);
     } else if (!owner_.IsTemplate()) {
         world.roots_.push_back(&owner_);
     }

@@ -97,6 +97,7 @@ void World::OnComponentAttached(GameObject& owner, Component& c) {
         b->framePhases_ = ownType ? type.framePhases : kAllFramePhases;
         b->triggerHandlers_ = ownType ? type.triggerHandlers : kAllTriggerHandlers;
         c.behaviour_ = true;
+        if (b->framePhases_ != 0) CountPhased(&owner, 1);
     }
     if (lifecycleSuspended_ > 0) return;
     if (b && owner.activeInHierarchy()) {
@@ -205,6 +206,7 @@ void World::Destroy(GameObject* object, float delay) {
     if (GameObject* parent = object->transform_.parent_) {
         auto& siblings = parent->transform_.children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
+        CountPhased(parent, -static_cast<std::int64_t>(object->phasedBelow_));
         object->transform_.parent_ = nullptr;
     } else {
         RemoveFromRoots(object);
@@ -248,6 +250,7 @@ void World::Destroy(Component* component) {
     if (auto* b = dynamic_cast<Behaviour*>(component)) {
         DisableBehaviour(*b);
         routines_.StopOwnedByBehaviour(b->Id());
+        if (b->framePhases_ != 0) CountPhased(&owner, -1);
     }
     component->destroyed_ = true;
     if (auto* b = dynamic_cast<Behaviour*>(component); b && b->awoken_) b->OnDestroy();
@@ -352,6 +355,7 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
     if (parent && !parent->gameObject().IsDestroyed()) {
         copy->transform_.parent_ = &parent->gameObject();
         parent->children_.push_back(copy);
+        CountPhased(&parent->gameObject(), copy->phasedBelow_);
     } else {
         roots_.push_back(copy);
     }
@@ -411,7 +415,9 @@ void World::WalkSceneOrder() {
     ++orderWalk_;
     for (BehaviourPhaseList* list : {&fixedUpdates_, &updates_, &lateUpdates_}) list->Clear();
     std::uint32_t order = 0;
-    std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
+    std::vector<GameObject*> stack;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it)
+        if ((*it)->phasedBelow_ != 0) stack.push_back(*it);
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
@@ -427,9 +433,17 @@ void World::WalkSceneOrder() {
                 if (b.framePhases_ & list->bit()) list->Append(b);
         }
         const auto& kids = o->transform_.children_;
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            if ((*it)->phasedBelow_ != 0) stack.push_back(*it);
     }
     orderDirty_ = false;
+}
+
+void World::CountPhased(GameObject* object, std::int64_t delta) {
+    if (delta == 0) return;
+    for (; object; object = object->transform_.parent_)
+        object->phasedBelow_ =
+            static_cast<std::uint32_t>(static_cast<std::int64_t>(object->phasedBelow_) + delta);
 }
 
 void World::RunPhase(BehaviourPhaseList& list) {

@@ -147,6 +147,8 @@ class World {
     std::unique_ptr<GameObject> Release(GameObject* object);  // out of the world's list
     void RemoveFromRoots(GameObject* object);
     void OrderChanged() { orderDirty_ = true; }
+    // Adds `delta` to the count of phased behaviours of `object` and of everything above it.
+    static void CountPhased(GameObject* object, std::int64_t delta);
     void RunStarts();
     void UnloadScene();
     void FreePending();

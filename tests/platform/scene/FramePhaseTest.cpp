@@ -210,4 +210,41 @@ TEST_F(FramePhaseTest, OnlyTheHandlersAClassOverridesAreCalled) {
                               "p.Update", "late.Late", "p.Late"}));
 }
 
+// The walk of the scene order passes over subtrees holding no per-frame handler; one that
+// gains a handler deep down (added, moved in, cloned in) is walked again, and one that loses
+// its last is passed over.
+TEST_F(FramePhaseTest, HandlersDeepUnderPlainObjectsKeepTheirPlaceAsTheTreeChanges) {
+    auto updates = [&] {
+        Lines got;
+        for (const std::string& line : Frame())
+            if (line.ends_with(".Update")) got.push_back(line);
+        return got;
+    };
+    GameObject* first = world.CreateObject("first");
+    GameObject* holder = world.CreateObject("holder", &first->transform());
+    Make("a");
+    GameObject* last = world.CreateObject("last");
+    PhaseActor* deep = Make("deep", &world.CreateObject("mid", &last->transform())->transform());
+    world.Step(kFrame);
+    EXPECT_EQ(updates(), (Lines{"a.Update", "deep.Update"}));
+
+    deep->transform().parent()->SetParent(&holder->transform());  // into the plain tree in front
+    EXPECT_EQ(updates(), (Lines{"deep.Update", "a.Update"}));
+
+    Destroy(deep);
+    world.CreateObject("plain", &last->transform());
+    EXPECT_EQ(updates(), (Lines{"a.Update"}));
+
+    PhaseActor* late = Make("late", &last->transform());
+    world.Instantiate(*holder, &last->transform());  // a copy of the holder, handler-less now
+    world.Step(kFrame);
+    EXPECT_EQ(updates(), (Lines{"a.Update", "late.Update"}));
+
+    Make("cloned", &holder->transform());
+    world.Instantiate(*holder, &first->transform());
+    world.Step(kFrame);
+    EXPECT_EQ(updates(), (Lines{"cloned.Update", "cloned.Update", "a.Update", "late.Update"}));
+    (void)late;
+}
+
 }  // namespace
