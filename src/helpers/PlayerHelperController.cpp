@@ -48,7 +48,8 @@ void PlayerHelperController::Reflect(ember::Reflector<PlayerHelperController>& r
         .Field("arrowCurve", &PlayerHelperController::arrowCurve)
         .Field("isntInCollider", &PlayerHelperController::isntInCollider)
         .Method("ShootAnimal", &PlayerHelperController::ShootAnimal)
-        .Method("PlaceMeat", &PlayerHelperController::PlaceMeat);
+        .Method("PlaceMeat", &PlayerHelperController::PlaceMeat)
+        .Method("StopShooting", &PlayerHelperController::StopShooting);
 }
 
 void PlayerHelperController::Start() {
@@ -181,6 +182,12 @@ ember::Routine PlayerHelperController::Shoot() {
     co_await ember::Wait(player ? player->shootingTime : 0.5f);
     if (ember::Animator* bow = crossbowAnimator.Get()) bow->SetBool("Shooting", false);
     if (PlayerController* p = PlayerController::instance) p->canShoot = false;
+}
+
+void PlayerHelperController::StopShooting() {
+    if (ember::Animator* bow = crossbowAnimator.Get(); bow && bow->HasParameter("Shooting"))
+        bow->SetBool("Shooting", false);
+    if (auto* animations = gameObject().GetComponent<CharacterAnimations>()) animations->GoIdle();
 }
 
 PlayerHelperController* PlayerHelperController::Predecessor() const {

@@ -52,6 +52,9 @@ class PlayerHelperController : public ember::Behaviour {
     void ShootAnimal();
     // Lays the carried meat on the meat rest pile, once per rest.
     void PlaceMeat();
+    // The hunter's target is gone: bool "Shooting" off on the crossbow, the character back to
+    // its walk or rest.
+    void StopShooting();
 
     // Raw-meat pieces in this helper's stack.
     int CarriedCount() const;

@@ -19,10 +19,7 @@ std::vector<GameObject*> HelperHunters::All() {
 
 // A helper not yet hired is inactive: its animators have nothing loaded to set.
 void HelperHunters::StopShooting(GameObject& helper) {
-    if (!helper.activeInHierarchy()) return;
-    for (ember::Animator* anim : helper.GetComponentsInChildren<ember::Animator>(true))
-        if (anim->HasParameter("Shooting")) anim->SetBool("Shooting", false);
-    if (auto* animations = helper.GetComponent<CharacterAnimations>()) animations->GoIdle();
+    if (helper.activeInHierarchy()) Call(helper, "StopShooting");
 }
 
 void HelperHunters::SetCharacterTrigger(GameObject& helper, const std::string& trigger) {

@@ -14,8 +14,8 @@ class HelperHunters {
     static constexpr const char* kTypeName = "PlayerHelperController";
 
     static std::vector<ember::GameObject*> All();
-    // Bool "Shooting" off on the helper's crossbow (every animator of the helper that has it)
-    // and the helper's character back to its walk or rest.
+    // Bool "Shooting" off on the helper's crossbow and the helper's character back to its walk
+    // or rest.
     static void StopShooting(ember::GameObject& helper);
     // Fires `trigger` on the helper's character animator.
     static void SetCharacterTrigger(ember::GameObject& helper, const std::string& trigger);

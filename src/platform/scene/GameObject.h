@@ -78,6 +78,9 @@ class GameObject final : public Object {
     friend class Component;
     friend class Transform;
     void AttachComponent(std::unique_ptr<Component> c);
+    // Depth first, the object's own components before its children's, into one list.
+    template <class T>
+    void AppendComponentsInChildren(std::vector<T*>& out, bool includeInactive) const;
 
     World& world_;
     Transform transform_;
@@ -105,11 +108,16 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    if (!includeInactive && !activeInHierarchy()) return out;
-    for (T* t : GetComponents<T>()) out.push_back(t);
-    for (GameObject* child : transform_.Children())
-        for (T* t : child->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    AppendComponentsInChildren(out, includeInactive);
     return out;
+}
+
+template <class T>
+void GameObject::AppendComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (GameObject* child : transform_.Children()) child->AppendComponentsInChildren(out, includeInactive);
 }
 
 template <class T>
