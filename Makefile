@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
 FUZZ_SECONDS ?= 120
-FUZZ_TARGETS ?= scene prefab settings animator sound store
+FUZZ_TARGETS ?= scene prefab settings animator sound store replay
 
 .PHONY: all deps build build-asan play test soak bench demo format fuzz clean
 

@@ -10,6 +10,7 @@
 #include "app/TypeCatalog.h"
 #include "platform/anim/AnimatorControllerLoader.h"
 #include "platform/audio/ClipSynth.h"
+#include "platform/input/InputRecording.h"
 #include "platform/scene/World.h"
 #include "platform/sceneio/SceneLoader.h"
 #include "platform/sceneio/Settings.h"
@@ -97,6 +98,15 @@ void Sound(const std::uint8_t* data, std::size_t size) {
     ClipSynth::FromText(Text(data, size), "fuzz", "fuzz.json");
 }
 
+// A recording of a run's input, as --replay reads one, with its frames handed out.
+void Replay(const std::uint8_t* data, std::size_t size) {
+    InputRecordingReader reader;
+    std::string error;
+    if (!reader.Parse(std::string(Text(data, size)), "fuzz.rec", error)) return;
+    while (reader.Next()) {
+    }
+}
+
 // Any bytes as the save file: opened (kept aside and replaced when it is not a store) and read.
 void Store(const std::uint8_t* data, std::size_t size) {
     Prepare();
@@ -123,6 +133,7 @@ const std::vector<Target>& Targets() {
     static const std::vector<Target> targets = {
         {"scene", Scene},       {"prefab", Prefab}, {"settings", SettingsFile},
         {"animator", Animator}, {"sound", Sound},   {"store", Store},
+        {"replay", Replay},
     };
     return targets;
 }
