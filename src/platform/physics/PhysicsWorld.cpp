@@ -199,6 +199,8 @@ void PhysicsWorld::CreateCollider(Collider& c) {
     c.body_ = d.body;
     c.chain_ = op.chain;
     c.epoch_ = epoch_;
+    c.staticPose_ = op.pose;
+    c.staticPosed_ = !d.body.IsValid();
     c.id_ = space_.CreateCollider(d);
 }
 
@@ -230,6 +232,7 @@ void PhysicsWorld::SyncOwner(Collider& c) {
     BodyId owner = OwnerBody(c.gameObject());
     if (owner == c.body_) return;
     c.body_ = owner;
+    c.staticPosed_ = false;
     space_.AttachCollider(c.id_, owner);
 }
 
@@ -247,6 +250,11 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     if (!c.id_.IsValid()) return;
     GameObject& object = c.gameObject();
     const ObjectPose op = PoseOf(object);
+    // Most colliders are static volumes and scenery that never move: when nothing the space was
+    // given has changed, there is nothing to hand over.
+    if (c.staticPosed_ && op.pose == c.staticPose_ && op.chain == c.chain_ && c.epoch_ == epoch_ &&
+        c.settings == c.pushed_ && object.layer() == c.layer_)
+        return;
     // Settings game code changed since the last hand-over. The shape goes first, so that the pose
     // below places the new one; the space leaves alone what did not change.
     bool changed = !(c.settings == c.pushed_);
@@ -255,6 +263,8 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         space_.SetColliderShape(c.id_, c.pushed_.shape);
     }
     space_.SetColliderPose(c.id_, op.pose);
+    c.staticPose_ = op.pose;
+    c.staticPosed_ = !c.body_.IsValid();
     // The changes below can end trigger pairs, and the exits run game code at once.
     const ObjectId self = c.Id();
     if (op.chain != c.chain_ || c.epoch_ != epoch_) {
