@@ -54,8 +54,7 @@ class Collider : public Behaviour {
     BodyId body_;
     std::uint64_t chain_ = 0;
     std::uint64_t epoch_ = 0;
-    // The pose last handed over while the collider stood alone: a static collider whose object,
-    // settings and layer are as they were is passed over without asking the space.
+    // The pose last handed over while the collider stood alone (PhysicsWorld::AsHandedOver).
     ColliderPose staticPose_;
     bool staticPosed_ = false;
 };

@@ -24,13 +24,15 @@ struct ObjectPose {
     std::uint64_t chain = 0;
 };
 
+constexpr std::uint64_t kRootChain = 1469598103934665603ull;  // the fingerprint of no parents
+
 ObjectPose PoseOf(const GameObject& object) {
     const Transform& t = object.transform();
     ObjectPose out;
     Vec3 p = t.localPosition;
     Quat q = t.localRotation;
     Vec3 s = t.localScale;
-    std::uint64_t chain = 1469598103934665603ull;
+    std::uint64_t chain = kRootChain;
     for (const Transform* a = t.parent(); a; a = a->parent()) {
         p = a->localPosition + a->localRotation * (a->localScale * p);
         q = a->localRotation * q;
@@ -40,6 +42,12 @@ ObjectPose PoseOf(const GameObject& object) {
     out.pose = {p, q, s};
     out.chain = chain;
     return out;
+}
+
+// Asks for an object's cache lines ahead of reading it.
+void Prefetch(const void* object, std::size_t size) {
+    const char* p = static_cast<const char*>(object);
+    for (std::size_t at = 0; at < size; at += 64) __builtin_prefetch(p + at);
 }
 
 std::uint64_t Key(BodyId id) {
@@ -246,15 +254,25 @@ void PhysicsWorld::ReattachBelow(GameObject& object) {
         if (StillThere(*c, id)) SyncOwner(*c);
 }
 
+// Most colliders are trigger volumes and scenery that never move. One standing alone whose
+// object, settings and layer are as they were last handed over has nothing to hand over, and
+// a step finds that out from its own fields and its object's.
+bool PhysicsWorld::AsHandedOver(const Collider& c) const {
+    if (!c.staticPosed_ || c.epoch_ != epoch_ || !(c.settings == c.pushed_)) return false;
+    const GameObject& object = c.gameObject();
+    if (object.layer() != c.layer_) return false;
+    const Transform& t = object.transform();
+    if (!t.parent())  // the object's own values are its pose
+        return c.chain_ == kRootChain && t.localPosition == c.staticPose_.position &&
+               t.localRotation == c.staticPose_.rotation && t.localScale == c.staticPose_.scale;
+    const ObjectPose op = PoseOf(object);
+    return op.chain == c.chain_ && op.pose == c.staticPose_;
+}
+
 void PhysicsWorld::SyncCollider(Collider& c) {
     if (!c.id_.IsValid()) return;
     GameObject& object = c.gameObject();
     const ObjectPose op = PoseOf(object);
-    // Most colliders are static volumes and scenery that never move: when nothing the space was
-    // given has changed, there is nothing to hand over.
-    if (c.staticPosed_ && op.pose == c.staticPose_ && op.chain == c.chain_ && c.epoch_ == epoch_ &&
-        c.settings == c.pushed_ && object.layer() == c.layer_)
-        return;
     // Settings game code changed since the last hand-over. The shape goes first, so that the pose
     // below places the new one; the space leaves alone what did not change.
     bool changed = !(c.settings == c.pushed_);
@@ -419,9 +437,16 @@ void PhysicsWorld::Sync() {
     for (std::size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i]);
     for (std::size_t i = 0; i < movers_.size(); ++i)
         if (movers_[i]->on_) SyncMover(static_cast<CharacterController&>(*movers_[i]));
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    // Colliders and their objects lie all over memory, and for most of them the few reads that
+    // show nothing changed are the whole job: those a few colliders on are asked for early,
+    // the collider first and its object once the collider is in.
+    constexpr std::size_t kFar = 16, kNear = 8;
+    const std::size_t n = colliders_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kFar < n) Prefetch(colliders_[i + kFar], sizeof(Collider));
+        if (i + kNear < n) Prefetch(&colliders_[i + kNear]->gameObject(), sizeof(GameObject));
         Collider* c = colliders_[i];
-        if (c->on_ && !c->IsCharacterController()) SyncCollider(*c);
+        if (c->on_ && !AsHandedOver(*c) && !c->IsCharacterController()) SyncCollider(*c);
     }
 }
 
