@@ -439,12 +439,13 @@ void PhysicsWorld::Sync() {
         if (movers_[i]->on_) SyncMover(static_cast<CharacterController&>(*movers_[i]));
     // Colliders and their objects lie all over memory, and for most of them the few reads that
     // show nothing changed are the whole job: those a few colliders on are asked for early,
-    // the collider first and its object once the collider is in.
+    // the collider first and its object once the collider is in. The list's length is read
+    // afresh each time round: a sync can end trigger pairs, and the exits' game code can add or
+    // remove colliders.
     constexpr std::size_t kFar = 16, kNear = 8;
-    const std::size_t n = colliders_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i + kFar < n) Prefetch(colliders_[i + kFar], sizeof(Collider));
-        if (i + kNear < n) Prefetch(&colliders_[i + kNear]->gameObject(), sizeof(GameObject));
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        if (i + kFar < colliders_.size()) Prefetch(colliders_[i + kFar], sizeof(Collider));
+        if (i + kNear < colliders_.size()) Prefetch(&colliders_[i + kNear]->gameObject(), sizeof(GameObject));
         Collider* c = colliders_[i];
         if (c->on_ && !AsHandedOver(*c) && !c->IsCharacterController()) SyncCollider(*c);
     }
