@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/math/Math.h"
+#include "platform/physics/ColliderPose.h"
 #include "platform/physics/ColliderSettings.h"
 #include "platform/physics/PhysicsHandle.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -53,6 +54,9 @@ class Collider : public Behaviour {
     BodyId body_;
     std::uint64_t chain_ = 0;
     std::uint64_t epoch_ = 0;
+    // The pose last handed over while the collider stood alone (PhysicsWorld::AsHandedOver).
+    ColliderPose staticPose_;
+    bool staticPosed_ = false;
 };
 
 }  // namespace ember

@@ -20,11 +20,14 @@ PhysicsSpace::Impl::Impl() {
     dynamics.getSolverInfo().m_solverMode |=
         SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_ENABLE_FRICTION_DIRECTION_CACHING;
     dynamics.getSolverInfo().m_numIterations = 20;
-    // Bounds of moving things are stretched along their motion by their own size, so a body
-    // walking through a field of volumes re-enters the broadphase trees every dozen steps
-    // instead of every step; the exact tests sort out the extra candidates.
+    // Bounds of moving things are stretched along their motion by half their own size times the
+    // prediction, so a body walking or falling through a field of volumes re-enters the
+    // broadphase trees (a reinsertion and a search of both trees) every few steps instead of
+    // every step; the exact tests sort out the extra candidates. The collider space stretches
+    // further: its candidates only feed exact trigger and query tests, while the solver's pairs
+    // decide the order contacts are solved in.
     solverBroadphase.m_prediction = 1;
-    spaceBroadphase.m_prediction = 1;
+    spaceBroadphase.m_prediction = 3;
     // Every collider's bounds are set where it is placed (Place): the solver refreshes only the
     // bounds of bodies it moves, not of every island, rock and wall each step.
     dynamics.setForceUpdateAllAabbs(false);

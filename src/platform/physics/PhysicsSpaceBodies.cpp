@@ -87,6 +87,9 @@ void PhysicsSpace::Impl::RebuildBody(std::uint32_t slot) {
     rigid.setWorldTransform(frame);
     rigid.setInterpolationWorldTransform(frame);
     b.motion->target = frame;
+    // Only a kinematic body is driven through its motion state. A dynamic one is read back from
+    // the body itself (Simulate), so Bullet need not work out and hand over its pose each step.
+    rigid.setMotionState(b.type == BodyType::Kinematic ? b.motion.get() : nullptr);
     dynamics.addRigidBody(&rigid, int(group), int(mask));
     if (!b.useGravity) rigid.setGravity(btVector3(0, 0, 0));
     b.inSolver = true;

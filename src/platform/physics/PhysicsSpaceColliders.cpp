@@ -51,7 +51,14 @@ bool PhysicsSpace::Impl::Place(ColliderRec& c) {
     btTransform t = ShapeFrame(c.world);
     c.spaceObject->setWorldTransform(t);
     c.spaceShape->getAabb(t, c.lo, c.hi);
-    if (c.inSpace) space.updateSingleAabb(c.spaceObject.get());
+    if (c.inSpace) {
+        // What the collision world's own update would hand the broadphase, without working the
+        // bounds out a second time.
+        const btVector3 reach(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
+        spaceBroadphase.setAabb(c.spaceObject->getBroadphaseHandle(), c.lo - reach, c.hi + reach,
+                                &spaceDispatcher);
+    }
     if (c.inSolver) {
         c.solverObject->setWorldTransform(t);
         dynamics.updateSingleAabb(c.solverObject.get());

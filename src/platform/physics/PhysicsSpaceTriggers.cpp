@@ -59,9 +59,9 @@ void PhysicsSpace::Impl::CollectTouching(std::vector<TriggerTracker::Overlap>& t
 }
 
 void PhysicsSpace::Impl::UpdateTriggers() {
-    std::vector<TriggerTracker::Overlap> touching;
+    touching.clear();
     CollectTouching(touching);
-    Deliver(tracker.Update(std::move(touching)));
+    Deliver(tracker.Update(touching));
 }
 
 // ---- public surface

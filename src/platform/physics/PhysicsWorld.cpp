@@ -24,13 +24,15 @@ struct ObjectPose {
     std::uint64_t chain = 0;
 };
 
+constexpr std::uint64_t kRootChain = 1469598103934665603ull;  // the fingerprint of no parents
+
 ObjectPose PoseOf(const GameObject& object) {
     const Transform& t = object.transform();
     ObjectPose out;
     Vec3 p = t.localPosition;
     Quat q = t.localRotation;
     Vec3 s = t.localScale;
-    std::uint64_t chain = 1469598103934665603ull;
+    std::uint64_t chain = kRootChain;
     for (const Transform* a = t.parent(); a; a = a->parent()) {
         p = a->localPosition + a->localRotation * (a->localScale * p);
         q = a->localRotation * q;
@@ -40,6 +42,12 @@ ObjectPose PoseOf(const GameObject& object) {
     out.pose = {p, q, s};
     out.chain = chain;
     return out;
+}
+
+// Asks for an object's cache lines ahead of reading it.
+void Prefetch(const void* object, std::size_t size) {
+    const char* p = static_cast<const char*>(object);
+    for (std::size_t at = 0; at < size; at += 64) __builtin_prefetch(p + at);
 }
 
 std::uint64_t Key(BodyId id) {
@@ -199,6 +207,8 @@ void PhysicsWorld::CreateCollider(Collider& c) {
     c.body_ = d.body;
     c.chain_ = op.chain;
     c.epoch_ = epoch_;
+    c.staticPose_ = op.pose;
+    c.staticPosed_ = !d.body.IsValid();
     c.id_ = space_.CreateCollider(d);
 }
 
@@ -230,6 +240,7 @@ void PhysicsWorld::SyncOwner(Collider& c) {
     BodyId owner = OwnerBody(c.gameObject());
     if (owner == c.body_) return;
     c.body_ = owner;
+    c.staticPosed_ = false;
     space_.AttachCollider(c.id_, owner);
 }
 
@@ -241,6 +252,21 @@ void PhysicsWorld::ReattachBelow(GameObject& object) {
             found.push_back({c->Id(), c});
     for (auto& [id, c] : found)
         if (StillThere(*c, id)) SyncOwner(*c);
+}
+
+// Most colliders are trigger volumes and scenery that never move. One standing alone whose
+// object, settings and layer are as they were last handed over has nothing to hand over, and
+// a step finds that out from its own fields and its object's.
+bool PhysicsWorld::AsHandedOver(const Collider& c) const {
+    if (!c.staticPosed_ || c.epoch_ != epoch_ || !(c.settings == c.pushed_)) return false;
+    const GameObject& object = c.gameObject();
+    if (object.layer() != c.layer_) return false;
+    const Transform& t = object.transform();
+    if (!t.parent())  // the object's own values are its pose
+        return c.chain_ == kRootChain && t.localPosition == c.staticPose_.position &&
+               t.localRotation == c.staticPose_.rotation && t.localScale == c.staticPose_.scale;
+    const ObjectPose op = PoseOf(object);
+    return op.chain == c.chain_ && op.pose == c.staticPose_;
 }
 
 void PhysicsWorld::SyncCollider(Collider& c) {
@@ -255,6 +281,8 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         space_.SetColliderShape(c.id_, c.pushed_.shape);
     }
     space_.SetColliderPose(c.id_, op.pose);
+    c.staticPose_ = op.pose;
+    c.staticPosed_ = !c.body_.IsValid();
     // The changes below can end trigger pairs, and the exits run game code at once.
     const ObjectId self = c.Id();
     if (op.chain != c.chain_ || c.epoch_ != epoch_) {
@@ -409,9 +437,17 @@ void PhysicsWorld::Sync() {
     for (std::size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i]);
     for (std::size_t i = 0; i < movers_.size(); ++i)
         if (movers_[i]->on_) SyncMover(static_cast<CharacterController&>(*movers_[i]));
+    // Colliders and their objects lie all over memory, and for most of them the few reads that
+    // show nothing changed are the whole job: those a few colliders on are asked for early,
+    // the collider first and its object once the collider is in. The list's length is read
+    // afresh each time round: a sync can end trigger pairs, and the exits' game code can add or
+    // remove colliders.
+    constexpr std::size_t kFar = 16, kNear = 8;
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        if (i + kFar < colliders_.size()) Prefetch(colliders_[i + kFar], sizeof(Collider));
+        if (i + kNear < colliders_.size()) Prefetch(&colliders_[i + kNear]->gameObject(), sizeof(GameObject));
         Collider* c = colliders_[i];
-        if (c->on_ && !c->IsCharacterController()) SyncCollider(*c);
+        if (c->on_ && !AsHandedOver(*c) && !c->IsCharacterController()) SyncCollider(*c);
     }
 }
 

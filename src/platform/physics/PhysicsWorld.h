@@ -71,6 +71,7 @@ class PhysicsWorld : public WorldSystem {
 
     void CreateCollider(Collider& c);
     void CreateMover(CharacterController& c);
+    bool AsHandedOver(const Collider& c) const;
     void SyncCollider(Collider& c);
     void SyncMover(CharacterController& c);
     void SyncOwner(Collider& c);

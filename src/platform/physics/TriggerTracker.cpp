@@ -13,13 +13,17 @@ bool KeyLess(const T& x, std::uint64_t a, std::uint64_t b) {
 
 }  // namespace
 
-std::vector<TriggerTracker::Call> TriggerTracker::Update(std::vector<Overlap> touching) {
+const std::vector<TriggerTracker::Call>& TriggerTracker::Update(std::vector<Overlap>& touching) {
     std::sort(touching.begin(), touching.end(), [](const Overlap& x, const Overlap& y) {
         return x.firstSerial < y.firstSerial ||
                (x.firstSerial == y.firstSerial && x.secondSerial < y.secondSerial);
     });
-    std::vector<Call> exits, enters, stays;
-    std::vector<Pair> next;
+    std::vector<Call>&exits = exits_, &enters = enters_, &stays = stays_;
+    std::vector<Pair>& next = next_;
+    exits.clear();
+    enters.clear();
+    stays.clear();
+    next.clear();
     next.reserve(std::max(pairs_.size(), touching.size()));
     size_t i = 0, j = 0;
     while (i < pairs_.size() || j < touching.size()) {
@@ -64,13 +68,12 @@ std::vector<TriggerTracker::Call> TriggerTracker::Update(std::vector<Overlap> to
             ++j;
         }
     }
-    pairs_ = std::move(next);
-    std::vector<Call> calls;
-    calls.reserve(exits.size() + enters.size() + stays.size());
-    calls.insert(calls.end(), exits.begin(), exits.end());
-    calls.insert(calls.end(), enters.begin(), enters.end());
-    calls.insert(calls.end(), stays.begin(), stays.end());
-    return calls;
+    pairs_.swap(next);
+    calls_.clear();
+    calls_.insert(calls_.end(), exits.begin(), exits.end());
+    calls_.insert(calls_.end(), enters.begin(), enters.end());
+    calls_.insert(calls_.end(), stays.begin(), stays.end());
+    return calls_;
 }
 
 TriggerTracker::Pair* TriggerTracker::Find(std::uint64_t a, std::uint64_t b) {

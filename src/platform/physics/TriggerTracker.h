@@ -25,9 +25,10 @@ class TriggerTracker {
         std::uint64_t secondSerial = 0;
     };
 
-    // Takes the pairs touching after a step (any order, no duplicates) and returns the calls the
-    // step makes: exits, then enters, then stays, each group in creation order.
-    std::vector<Call> Update(std::vector<Overlap> touching);
+    // Takes the pairs touching after a step (any order, no duplicates; sorted here) and returns
+    // the calls the step makes: exits, then enters, then stays, each group in creation order.
+    // The list is the tracker's own and lasts until the next Update: the steps reuse its room.
+    const std::vector<Call>& Update(std::vector<Overlap>& touching);
 
     // Asked right before a call is made: false when the pair has ended since Update.
     bool Claim(const Call& call);
@@ -48,6 +49,9 @@ class TriggerTracker {
     Pair* Find(std::uint64_t a, std::uint64_t b);
 
     std::vector<Pair> pairs_;  // sorted by (a, b)
+    // Room reused from step to step.
+    std::vector<Pair> next_;
+    std::vector<Call> exits_, enters_, stays_, calls_;
 };
 
 }  // namespace ember

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/nav/NavColliderReader.h"
@@ -59,6 +60,58 @@ TEST_F(PhysicsSync, CollidersFollowTheirObjectsParentsAndScale) {
     EXPECT_TRUE(Solid({10.95f, 0, 0}));  // the crate, now 2 m wide
     EXPECT_TRUE(Solid({16.95f, 0, 0}));  // the post: offset and size both doubled
     EXPECT_FALSE(Solid({18.05f, 0, 0}));
+}
+
+// A collider that has stood still for many steps (the step then passes it over) still follows
+// every later change to its object or its settings.
+TEST_F(PhysicsSync, RestingStaticCollidersStillFollowChanges) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject&, BoxCollider&, GameObject& shelf)> change;
+        Vec3 solid, empty;
+    };
+    const Case cases[] = {
+        {"moved",
+         [](GameObject& o, BoxCollider&, GameObject&) {
+             o.transform().localPosition = {5, 0, 0};
+         },
+         {5, 0, 0},
+         {0, 0, 0}},
+        {"scaled",
+         [](GameObject& o, BoxCollider&, GameObject&) {
+             o.transform().localScale = {4, 1, 1};
+         },
+         {1.9f, 0, 0},
+         {2.1f, 0, 0}},
+        {"resized",
+         [](GameObject&, BoxCollider& box, GameObject&) {
+             box.settings.shape.size = {1, 1, 6};
+         },
+         {0, 0, 2.9f},
+         {0, 0, 3.1f}},
+        {"re-parented",
+         [](GameObject& o, BoxCollider&, GameObject& shelf) {
+             o.transform().SetParent(&shelf.transform(), false);
+         },
+         {0, 7, 0},
+         {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World fresh;
+        GameObject* shelf = fresh.CreateObject("Shelf");
+        shelf->transform().SetPosition({0, 7, 0});
+        GameObject* block = fresh.CreateObject("Block");
+        auto* box = block->AddComponent<BoxCollider>();  // unit box at the origin
+        const PhysicsSpace& space = fresh.System<PhysicsWorld>().space();
+        auto solid = [&space](Vec3 at) { return space.CheckSphere(at, 0.01f, Physics::AllLayers); };
+        fresh.RunFrames(10, kFrame);
+        ASSERT_TRUE(solid({0.45f, 0, 0}));
+        c.change(*block, *box, *shelf);
+        fresh.RunFrames(1, kFrame);
+        EXPECT_TRUE(solid(c.solid));
+        EXPECT_FALSE(solid(c.empty));
+    }
 }
 
 // Re-parenting under a body makes a collider ride with it; taken out again it stays put.

@@ -106,6 +106,7 @@ struct PhysicsSpace::Impl {
 
     PhysicsLayers layers;
     TriggerTracker tracker;
+    std::vector<TriggerTracker::Overlap> touching;  // reused by every step
     TriggerListener listener;
     bool stepping = false;
 
