@@ -29,9 +29,10 @@ struct Scope {
     std::unordered_map<std::string, Node*> ids;
 };
 
+// A field's key and value point into a parsed file that the session holds until the load ends.
 struct FieldEntry {
-    std::string key;
-    Json value;
+    const std::string* key;
+    const Json* value;
     Scope* scope;
 };
 
@@ -57,6 +58,8 @@ struct Session {
     World& world;
     std::vector<std::unique_ptr<Scope>> scopes;
     std::vector<std::string> prefabStack;
+    // Each prefab file read and parsed once per load, however many instances it has.
+    std::unordered_map<std::string, std::unique_ptr<const Json>> prefabFiles;
     std::string error;
 
     bool Fail(const std::string& file, const std::string& path, const std::string& message) {
@@ -188,7 +191,7 @@ bool ParseComponent(Session& s, const Json& j, Scope& scope, const std::string& 
             out.enabled = value.get<bool>();
             continue;
         }
-        out.fields.push_back({key, value, &scope});
+        out.fields.push_back({&key, &value, &scope});
     }
     return true;
 }
@@ -286,10 +289,15 @@ bool ParsePrefabInstance(Session& s, const Json& j, Scope& scope, Node& n, const
     for (auto& open : s.prefabStack)
         if (open == name) return s.Fail(scope.file, parentPath, "prefab \"" + name + "\" contains itself");
     std::string file = DataPath("prefabs/" + name + ".json");
-    Json prefab;
-    std::string err;
-    if (!ReadJson(file, prefab, err))
-        return s.Fail(scope.file, parentPath, "prefab \"" + name + "\": " + err);
+    auto cached = s.prefabFiles.find(file);
+    if (cached == s.prefabFiles.end()) {
+        auto parsed = std::make_unique<Json>();
+        std::string err;
+        if (!ReadJson(file, *parsed, err))
+            return s.Fail(scope.file, parentPath, "prefab \"" + name + "\": " + err);
+        cached = s.prefabFiles.emplace(file, std::move(parsed)).first;
+    }
+    const Json& prefab = *cached->second;
     if (prefab.is_object() && prefab.contains("prefab"))
         return s.Fail(file, "", "a prefab file holds one object, not another prefab instance");
 
@@ -307,20 +315,17 @@ bool ParsePrefabInstance(Session& s, const Json& j, Scope& scope, Node& n, const
     for (auto& [id, node] : prefabScope.ids)
         if (node == root.get()) node = &n;
 
-    Json keys = j;
-    keys.erase("prefab");
-    Json overrides = keys.contains("overrides") ? keys["overrides"] : Json::array();
-    Json add = keys.contains("add") ? keys["add"] : Json::array();
-    keys.erase("overrides");
-    keys.erase("add");
-    keys.erase("components");
+    // Read from `j` itself, which outlives the load: the fields point into it.
+    static const Json kNone = Json::array();
+    const Json& overrides = j.contains("overrides") ? j["overrides"] : kNone;
+    const Json& add = j.contains("add") ? j["add"] : kNone;
     if (j.contains("components"))
         return s.Fail(scope.file, parentPath,
                       "a prefab instance takes \"add\" and \"overrides\", not \"components\"");
     // Children listed on the instance join the prefab's own.
     std::vector<std::unique_ptr<Node>> prefabChildren = std::move(n.children);
     n.children.clear();
-    if (!ApplyObjectKeys(s, keys, scope, n, parentPath)) return false;
+    if (!ApplyObjectKeys(s, j, scope, n, parentPath)) return false;
     for (auto& c : n.children) prefabChildren.push_back(std::move(c));
     n.children = std::move(prefabChildren);
     // Paths of the prefab's nodes follow the instance's name.
@@ -351,7 +356,7 @@ bool ParsePrefabInstance(Session& s, const Json& j, Scope& scope, Node& n, const
                 entry->enabled = value.get<bool>();
                 continue;
             }
-            entry->fields.push_back({key, value, &scope});
+            entry->fields.push_back({&key, &value, &scope});
         }
     }
     if (!add.is_array()) return s.Fail(scope.file, n.path, "\"add\" must be a list");
@@ -372,13 +377,13 @@ bool LoadFields(Session& s, Node& n, bool validating) {
             target = scratch.get();
         }
         for (auto& f : entry.fields) {
-            const FieldInfo* info = entry.type->FindField(f.key);
+            const FieldInfo* info = entry.type->FindField(*f.key);
             if (!info)
-                return s.Fail(f.scope->file, n.path, entry.type->name + "." + f.key + ": unknown field");
+                return s.Fail(f.scope->file, n.path, entry.type->name + "." + *f.key + ": unknown field");
             NodeContext ctx(s, *f.scope, validating);
-            info->load(target, f.value, ctx);
+            info->load(target, *f.value, ctx);
             if (ctx.Failed())
-                return s.Fail(f.scope->file, n.path, entry.type->name + "." + f.key + ": " + ctx.error);
+                return s.Fail(f.scope->file, n.path, entry.type->name + "." + *f.key + ": " + ctx.error);
         }
     }
     for (auto& c : n.children)
@@ -424,7 +429,7 @@ bool Build(Session& s, std::vector<Node*> tops, bool asTemplate, std::vector<Gam
 }
 
 bool LoadSceneJson(World& world, const Json& j, const std::string& file, std::string& error) {
-    Session s{world, {}, {}, {}};
+    Session s{world, {}, {}, {}, {}};
     auto scope = std::make_unique<Scope>();
     scope->file = file;
     Scope& top = *scope;
@@ -465,7 +470,7 @@ std::vector<std::string>& PrefabsBeingBuilt() {
 
 GameObject* BuildPrefab(World& world, const std::string& name, std::string& error) {
     auto& cache = world.prefabTemplates();
-    Session s{world, {}, {}, {}};
+    Session s{world, {}, {}, {}, {}};
     auto scope = std::make_unique<Scope>();
     scope->file = "(prefab reference)";
     Scope& top = *scope;
