@@ -43,15 +43,27 @@ struct ComponentEntry {
     Component* created = nullptr;
 };
 
+const std::string kUntagged = "Untagged";
+
 struct Node {
-    std::string name, tag = "Untagged", path;
+    std::string name;
+    const std::string* tag = &kUntagged;  // into the parsed file
+    const Node* parent = nullptr;         // in the scene as built (an instance's, for a prefab's root)
     int layer = 0;
     bool active = true;
     Vec3 position{0}, euler{0}, scale{1};
     std::vector<ComponentEntry> components;
     std::vector<std::unique_ptr<Node>> children;
     GameObject* created = nullptr;
+
+    // "Root/Parent/Object", for messages.
+    std::string Path() const { return parent ? parent->Path() + "/" + name : name; }
 };
+
+// The path of an object about to be read below `parent`, for messages.
+std::string PathBelow(const Node* parent) {
+    return parent ? parent->Path() : std::string();
+}
 
 // One load: parsed files, scopes, and the first error.
 struct Session {
@@ -176,18 +188,18 @@ class NodeContext : public LoadContext {
     bool validating_;
 };
 
-bool ParseComponent(Session& s, const Json& j, Scope& scope, const std::string& path, ComponentEntry& out) {
+bool ParseComponent(Session& s, const Json& j, Scope& scope, const Node& n, ComponentEntry& out) {
     if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
-        return s.Fail(scope.file, path, "a component needs a \"type\"");
+        return s.Fail(scope.file, n.Path(), "a component needs a \"type\"");
     std::string type = j["type"].get<std::string>();
     out.type = TypeRegistry::Instance().Find(type);
     if (!out.type || !out.type->isComponent || !out.type->create)
-        return s.Fail(scope.file, path, "unknown component type \"" + type + "\"");
+        return s.Fail(scope.file, n.Path(), "unknown component type \"" + type + "\"");
     for (auto& [key, value] : j.items()) {
         if (key == "type") continue;
         if (key == "enabled") {
             if (!value.is_boolean())
-                return s.Fail(scope.file, path, type + ".enabled: expected true or false");
+                return s.Fail(scope.file, n.Path(), type + ".enabled: expected true or false");
             out.enabled = value.get<bool>();
             continue;
         }
@@ -196,54 +208,55 @@ bool ParseComponent(Session& s, const Json& j, Scope& scope, const std::string& 
     return true;
 }
 
-std::unique_ptr<Node> ParseObject(Session& s, const Json& j, Scope& scope, const std::string& parentPath);
+std::unique_ptr<Node> ParseObject(Session& s, const Json& j, Scope& scope, const Node* parent);
 
-bool ApplyObjectKeys(Session& s, const Json& j, Scope& scope, Node& n, const std::string& parentPath) {
+bool ApplyObjectKeys(Session& s, const Json& j, Scope& scope, Node& n) {
     static const std::set<std::string> known = {"name",     "id",        "tag",   "layer",      "active",
                                                 "position", "rotation",  "scale", "components", "children",
                                                 "prefab",   "overrides", "add"};
     if (j.contains("name")) {
-        if (!j["name"].is_string()) return s.Fail(scope.file, parentPath, "\"name\" must be a string");
+        if (!j["name"].is_string())
+            return s.Fail(scope.file, PathBelow(n.parent), "\"name\" must be a string");
         n.name = j["name"].get<std::string>();
     }
-    n.path = parentPath.empty() ? n.name : parentPath + "/" + n.name;
     for (auto& [key, value] : j.items())
-        if (!known.count(key)) return s.Fail(scope.file, n.path, "unknown object key \"" + key + "\"");
+        if (!known.count(key)) return s.Fail(scope.file, n.Path(), "unknown object key \"" + key + "\"");
     std::string err;
     if (j.contains("id")) {
-        if (!j["id"].is_string()) return s.Fail(scope.file, n.path, "\"id\" must be a string");
+        if (!j["id"].is_string()) return s.Fail(scope.file, n.Path(), "\"id\" must be a string");
         std::string id = j["id"].get<std::string>();
-        if (scope.ids.count(id)) return s.Fail(scope.file, n.path, "duplicate id \"" + id + "\"");
+        if (scope.ids.count(id)) return s.Fail(scope.file, n.Path(), "duplicate id \"" + id + "\"");
         scope.ids[id] = &n;
     }
     if (j.contains("tag")) {
-        if (!j["tag"].is_string()) return s.Fail(scope.file, n.path, "\"tag\" must be a string");
-        n.tag = j["tag"].get<std::string>();
+        if (!j["tag"].is_string()) return s.Fail(scope.file, n.Path(), "\"tag\" must be a string");
+        n.tag = &j["tag"].get_ref<const std::string&>();
         const auto& tags = Settings::Active().tags;
-        bool known_tag = tags.empty() || n.tag == "Untagged";
-        for (auto& t : tags) known_tag = known_tag || t == n.tag;
-        if (!known_tag) return s.Fail(scope.file, n.path, "unknown tag \"" + n.tag + "\"");
+        bool known_tag = tags.empty() || *n.tag == kUntagged;
+        for (auto& t : tags) known_tag = known_tag || t == *n.tag;
+        if (!known_tag) return s.Fail(scope.file, n.Path(), "unknown tag \"" + *n.tag + "\"");
     }
     if (j.contains("layer")) {
         int index =
             j["layer"].is_string() ? Settings::Active().LayerIndex(j["layer"].get<std::string>()) : -1;
-        if (index < 0) return s.Fail(scope.file, n.path, "unknown layer " + j["layer"].dump());
+        if (index < 0) return s.Fail(scope.file, n.Path(), "unknown layer " + j["layer"].dump());
         n.layer = index;
     }
     if (j.contains("active")) {
-        if (!j["active"].is_boolean()) return s.Fail(scope.file, n.path, "\"active\" must be true or false");
+        if (!j["active"].is_boolean())
+            return s.Fail(scope.file, n.Path(), "\"active\" must be true or false");
         n.active = j["active"].get<bool>();
     }
     if (j.contains("position") && !ParseVec3(j["position"], n.position, err))
-        return s.Fail(scope.file, n.path, "position: " + err);
+        return s.Fail(scope.file, n.Path(), "position: " + err);
     if (j.contains("rotation") && !ParseVec3(j["rotation"], n.euler, err))
-        return s.Fail(scope.file, n.path, "rotation: " + err);
+        return s.Fail(scope.file, n.Path(), "rotation: " + err);
     if (j.contains("scale") && !ParseVec3(j["scale"], n.scale, err))
-        return s.Fail(scope.file, n.path, "scale: " + err);
+        return s.Fail(scope.file, n.Path(), "scale: " + err);
     if (j.contains("children")) {
-        if (!j["children"].is_array()) return s.Fail(scope.file, n.path, "\"children\" must be a list");
+        if (!j["children"].is_array()) return s.Fail(scope.file, n.Path(), "\"children\" must be a list");
         for (const Json& c : j["children"]) {
-            auto child = ParseObject(s, c, scope, n.path);
+            auto child = ParseObject(s, c, scope, &n);
             if (!child) return false;
             n.children.push_back(std::move(child));
         }
@@ -251,39 +264,41 @@ bool ApplyObjectKeys(Session& s, const Json& j, Scope& scope, Node& n, const std
     return true;
 }
 
-bool ParsePrefabInstance(Session& s, const Json& j, Scope& scope, Node& n, const std::string& parentPath);
+bool ParsePrefabInstance(Session& s, const Json& j, Scope& scope, Node& n);
 
-std::unique_ptr<Node> ParseObject(Session& s, const Json& j, Scope& scope, const std::string& parentPath) {
+std::unique_ptr<Node> ParseObject(Session& s, const Json& j, Scope& scope, const Node* parent) {
     if (!j.is_object()) {
-        s.Fail(scope.file, parentPath, "an object must be a JSON object");
+        s.Fail(scope.file, PathBelow(parent), "an object must be a JSON object");
         return nullptr;
     }
     auto n = std::make_unique<Node>();
     n->name = "GameObject";
+    n->parent = parent;
     if (j.contains("prefab")) {
-        if (!ParsePrefabInstance(s, j, scope, *n, parentPath)) return nullptr;
+        if (!ParsePrefabInstance(s, j, scope, *n)) return nullptr;
         return n;
     }
     if (j.contains("overrides") || j.contains("add")) {
-        s.Fail(scope.file, parentPath, "\"overrides\" and \"add\" belong to prefab instances");
+        s.Fail(scope.file, PathBelow(parent), "\"overrides\" and \"add\" belong to prefab instances");
         return nullptr;
     }
-    if (!ApplyObjectKeys(s, j, scope, *n, parentPath)) return nullptr;
+    if (!ApplyObjectKeys(s, j, scope, *n)) return nullptr;
     if (j.contains("components")) {
         if (!j["components"].is_array()) {
-            s.Fail(scope.file, n->path, "\"components\" must be a list");
+            s.Fail(scope.file, n->Path(), "\"components\" must be a list");
             return nullptr;
         }
         for (const Json& c : j["components"]) {
             ComponentEntry entry;
-            if (!ParseComponent(s, c, scope, n->path, entry)) return nullptr;
+            if (!ParseComponent(s, c, scope, *n, entry)) return nullptr;
             n->components.push_back(std::move(entry));
         }
     }
     return n;
 }
 
-bool ParsePrefabInstance(Session& s, const Json& j, Scope& scope, Node& n, const std::string& parentPath) {
+bool ParsePrefabInstance(Session& s, const Json& j, Scope& scope, Node& n) {
+    const std::string parentPath = PathBelow(n.parent);
     if (!j["prefab"].is_string()) return s.Fail(scope.file, parentPath, "\"prefab\" must be a prefab name");
     std::string name = j["prefab"].get<std::string>();
     for (auto& open : s.prefabStack)
@@ -306,10 +321,11 @@ bool ParsePrefabInstance(Session& s, const Json& j, Scope& scope, Node& n, const
     Scope& prefabScope = *inner;
     s.scopes.push_back(std::move(inner));
     s.prefabStack.push_back(name);
-    auto root = ParseObject(s, prefab, prefabScope, parentPath);
+    auto root = ParseObject(s, prefab, prefabScope, n.parent);
     s.prefabStack.pop_back();
     if (!root) return false;
     n = std::move(*root);
+    for (auto& c : n.children) c->parent = &n;
     prefabScope.root = &n;
     // Ids inside the prefab point at the moved node now.
     for (auto& [id, node] : prefabScope.ids)
@@ -325,44 +341,39 @@ bool ParsePrefabInstance(Session& s, const Json& j, Scope& scope, Node& n, const
     // Children listed on the instance join the prefab's own.
     std::vector<std::unique_ptr<Node>> prefabChildren = std::move(n.children);
     n.children.clear();
-    if (!ApplyObjectKeys(s, j, scope, n, parentPath)) return false;
+    if (!ApplyObjectKeys(s, j, scope, n)) return false;
     for (auto& c : n.children) prefabChildren.push_back(std::move(c));
     n.children = std::move(prefabChildren);
-    // Paths of the prefab's nodes follow the instance's name.
-    std::function<void(Node&, const std::string&)> repath = [&](Node& node, const std::string& p) {
-        node.path = p;
-        for (auto& c : node.children) repath(*c, p + "/" + c->name);
-    };
-    repath(n, n.path);
 
-    if (!overrides.is_array()) return s.Fail(scope.file, n.path, "\"overrides\" must be a list");
+    if (!overrides.is_array()) return s.Fail(scope.file, n.Path(), "\"overrides\" must be a list");
     for (const Json& o : overrides) {
         if (!o.is_object() || !o.contains("type") || !o["type"].is_string())
-            return s.Fail(scope.file, n.path, "an override needs \"type\" (and \"path\" below the instance)");
+            return s.Fail(scope.file, n.Path(),
+                          "an override needs \"type\" (and \"path\" below the instance)");
         std::string path = o.contains("path") && o["path"].is_string() ? o["path"].get<std::string>() : "";
         Node* target = FindPath(prefabScope, path);
         if (!target)
-            return s.Fail(scope.file, n.path, "override path \"" + path + "\" names no object in " + file);
+            return s.Fail(scope.file, n.Path(), "override path \"" + path + "\" names no object in " + file);
         std::string type = o["type"].get<std::string>();
         ComponentEntry* entry = nullptr;
         for (auto& c : target->components)
             if (c.type->name == type) entry = &c;
-        if (!entry) return s.Fail(scope.file, target->path, "override: the prefab object has no " + type);
+        if (!entry) return s.Fail(scope.file, target->Path(), "override: the prefab object has no " + type);
         for (auto& [key, value] : o.items()) {
             if (key == "type" || key == "path") continue;
             if (key == "enabled") {
                 if (!value.is_boolean())
-                    return s.Fail(scope.file, target->path, type + ".enabled: expected true or false");
+                    return s.Fail(scope.file, target->Path(), type + ".enabled: expected true or false");
                 entry->enabled = value.get<bool>();
                 continue;
             }
             entry->fields.push_back({&key, &value, &scope});
         }
     }
-    if (!add.is_array()) return s.Fail(scope.file, n.path, "\"add\" must be a list");
+    if (!add.is_array()) return s.Fail(scope.file, n.Path(), "\"add\" must be a list");
     for (const Json& c : add) {
         ComponentEntry entry;
-        if (!ParseComponent(s, c, scope, n.path, entry)) return false;
+        if (!ParseComponent(s, c, scope, n, entry)) return false;
         n.components.push_back(std::move(entry));
     }
     return true;
@@ -379,11 +390,11 @@ bool LoadFields(Session& s, Node& n, bool validating) {
         for (auto& f : entry.fields) {
             const FieldInfo* info = entry.type->FindField(*f.key);
             if (!info)
-                return s.Fail(f.scope->file, n.path, entry.type->name + "." + *f.key + ": unknown field");
+                return s.Fail(f.scope->file, n.Path(), entry.type->name + "." + *f.key + ": unknown field");
             NodeContext ctx(s, *f.scope, validating);
             info->load(target, *f.value, ctx);
             if (ctx.Failed())
-                return s.Fail(f.scope->file, n.path, entry.type->name + "." + *f.key + ": " + ctx.error);
+                return s.Fail(f.scope->file, n.Path(), entry.type->name + "." + *f.key + ": " + ctx.error);
         }
     }
     for (auto& c : n.children)
@@ -394,7 +405,7 @@ bool LoadFields(Session& s, Node& n, bool validating) {
 GameObject* Create(World& world, Node& n, Transform* parent) {
     GameObject* o = world.CreateObject(n.name, parent);
     n.created = o;
-    o->tag = n.tag;
+    o->tag = *n.tag;
     o->SetLayer(n.layer);
     o->transform().localPosition = n.position;
     o->transform().localRotation = math::FromEuler(n.euler);
@@ -445,7 +456,7 @@ bool LoadSceneJson(World& world, const Json& j, const std::string& file, std::st
         }
     std::vector<std::unique_ptr<Node>> nodes;
     for (const Json& o : j["objects"]) {
-        auto n = ParseObject(s, o, top, "");
+        auto n = ParseObject(s, o, top, nullptr);
         if (!n) {
             error = s.error;
             return false;
@@ -476,7 +487,7 @@ GameObject* BuildPrefab(World& world, const std::string& name, std::string& erro
     Scope& top = *scope;
     s.scopes.push_back(std::move(scope));
     Json instance = {{"prefab", name}};
-    auto n = ParseObject(s, instance, top, "");
+    auto n = ParseObject(s, instance, top, nullptr);
     std::vector<GameObject*> created;
     if (!n || !Build(s, {n.get()}, true, created)) {
         error = s.error;
