@@ -12,6 +12,7 @@
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/World.h"
 #include "platform/sceneio/DataFile.h"
+#include "platform/sceneio/FreedMemory.h"
 #include "platform/sceneio/JsonText.h"
 #include "platform/sceneio/Settings.h"
 
@@ -500,9 +501,14 @@ GameObject* BuildPrefab(World& world, const std::string& name, std::string& erro
 }  // namespace
 
 bool SceneLoader::LoadScene(World& world, const std::string& path, std::string& error) {
-    Json j;
-    if (!ReadJson(path, j, error)) return false;
-    return LoadSceneJson(world, j, path, error);
+    bool loaded = false;
+    {
+        Json j;
+        loaded = ReadJson(path, j, error) && LoadSceneJson(world, j, path, error);
+    }
+    // The file's values and the parse tree are gone now.
+    FreedMemory::ReturnToSystem();
+    return loaded;
 }
 
 bool SceneLoader::LoadSceneText(World& world, const std::string& text, const std::string& name,
