@@ -406,7 +406,7 @@ bool LoadFields(Session& s, Node& n, bool validating) {
 GameObject* Create(World& world, Node& n, Transform* parent) {
     GameObject* o = world.CreateObject(n.name, parent);
     n.created = o;
-    o->tag = *n.tag;
+    o->SetTag(*n.tag);
     o->SetLayer(n.layer);
     o->transform().localPosition = n.position;
     o->transform().localRotation = math::FromEuler(n.euler);
