@@ -30,17 +30,19 @@ struct Scope {
     std::unordered_map<std::string, Node*> ids;
 };
 
-// A field's key and value point into a parsed file that the session holds until the load ends.
-struct FieldEntry {
-    const std::string* key;
-    const Json* value;
-    Scope* scope;
+// A component's object in a parsed file (the session holds the files until the load ends):
+// every key but "type" and "enabled" (and an override's "path") is a field.
+struct FieldSource {
+    const Json* object = nullptr;
+    Scope* scope = nullptr;
+    bool isOverride = false;
 };
 
 struct ComponentEntry {
     const TypeInfo* type = nullptr;
     bool enabled = true;
-    std::vector<FieldEntry> fields;
+    FieldSource fields;                  // as the file that names the component gives them
+    std::vector<FieldSource> overrides;  // then the prefab instances' overrides, in order
     Component* created = nullptr;
 };
 
@@ -196,16 +198,12 @@ bool ParseComponent(Session& s, const Json& j, Scope& scope, const Node& n, Comp
     out.type = TypeRegistry::Instance().Find(type);
     if (!out.type || !out.type->isComponent || !out.type->create)
         return s.Fail(scope.file, n.Path(), "unknown component type \"" + type + "\"");
-    for (auto& [key, value] : j.items()) {
-        if (key == "type") continue;
-        if (key == "enabled") {
-            if (!value.is_boolean())
-                return s.Fail(scope.file, n.Path(), type + ".enabled: expected true or false");
-            out.enabled = value.get<bool>();
-            continue;
-        }
-        out.fields.push_back({&key, &value, &scope});
+    if (j.contains("enabled")) {
+        if (!j["enabled"].is_boolean())
+            return s.Fail(scope.file, n.Path(), type + ".enabled: expected true or false");
+        out.enabled = j["enabled"].get<bool>();
     }
+    out.fields = {&j, &scope, false};
     return true;
 }
 
@@ -360,22 +358,34 @@ bool ParsePrefabInstance(Session& s, const Json& j, Scope& scope, Node& n) {
         for (auto& c : target->components)
             if (c.type->name == type) entry = &c;
         if (!entry) return s.Fail(scope.file, target->Path(), "override: the prefab object has no " + type);
-        for (auto& [key, value] : o.items()) {
-            if (key == "type" || key == "path") continue;
-            if (key == "enabled") {
-                if (!value.is_boolean())
-                    return s.Fail(scope.file, target->Path(), type + ".enabled: expected true or false");
-                entry->enabled = value.get<bool>();
-                continue;
-            }
-            entry->fields.push_back({&key, &value, &scope});
+        if (o.contains("enabled")) {
+            if (!o["enabled"].is_boolean())
+                return s.Fail(scope.file, target->Path(), type + ".enabled: expected true or false");
+            entry->enabled = o["enabled"].get<bool>();
         }
+        entry->overrides.push_back({&o, &scope, true});
     }
     if (!add.is_array()) return s.Fail(scope.file, n.Path(), "\"add\" must be a list");
     for (const Json& c : add) {
         ComponentEntry entry;
         if (!ParseComponent(s, c, scope, n, entry)) return false;
         n.components.push_back(std::move(entry));
+    }
+    return true;
+}
+
+bool LoadFieldsFrom(Session& s, const Node& n, const ComponentEntry& entry, const FieldSource& source,
+                    void* target, bool validating) {
+    if (!source.object) return true;
+    for (auto& [key, value] : source.object->items()) {
+        if (key == "type" || key == "enabled" || (source.isOverride && key == "path")) continue;
+        const FieldInfo* info = entry.type->FindField(key);
+        if (!info)
+            return s.Fail(source.scope->file, n.Path(), entry.type->name + "." + key + ": unknown field");
+        NodeContext ctx(s, *source.scope, validating);
+        info->load(target, value, ctx);
+        if (ctx.Failed())
+            return s.Fail(source.scope->file, n.Path(), entry.type->name + "." + key + ": " + ctx.error);
     }
     return true;
 }
@@ -388,15 +398,9 @@ bool LoadFields(Session& s, Node& n, bool validating) {
             scratch = entry.type->create();
             target = scratch.get();
         }
-        for (auto& f : entry.fields) {
-            const FieldInfo* info = entry.type->FindField(*f.key);
-            if (!info)
-                return s.Fail(f.scope->file, n.Path(), entry.type->name + "." + *f.key + ": unknown field");
-            NodeContext ctx(s, *f.scope, validating);
-            info->load(target, *f.value, ctx);
-            if (ctx.Failed())
-                return s.Fail(f.scope->file, n.Path(), entry.type->name + "." + *f.key + ": " + ctx.error);
-        }
+        if (!LoadFieldsFrom(s, n, entry, entry.fields, target, validating)) return false;
+        for (const FieldSource& o : entry.overrides)
+            if (!LoadFieldsFrom(s, n, entry, o, target, validating)) return false;
     }
     for (auto& c : n.children)
         if (!LoadFields(s, *c, validating)) return false;
