@@ -47,11 +47,12 @@ struct ComponentEntry {
 };
 
 const std::string kUntagged = "Untagged";
+const std::string kUnnamed = "GameObject";
 
 struct Node {
-    std::string name;
-    const std::string* tag = &kUntagged;  // into the parsed file
-    const Node* parent = nullptr;         // in the scene as built (an instance's, for a prefab's root)
+    const std::string* name = &kUnnamed;  // into the parsed file, as the tag
+    const std::string* tag = &kUntagged;
+    const Node* parent = nullptr;  // in the scene as built (an instance's, for a prefab's root)
     int layer = 0;
     bool active = true;
     Vec3 position{0}, euler{0}, scale{1};
@@ -60,7 +61,7 @@ struct Node {
     GameObject* created = nullptr;
 
     // "Root/Parent/Object", for messages.
-    std::string Path() const { return parent ? parent->Path() + "/" + name : name; }
+    std::string Path() const { return parent ? parent->Path() + "/" + *name : *name; }
 };
 
 // The path of an object about to be read below `parent`, for messages.
@@ -111,7 +112,7 @@ bool ParseVec3(const Json& v, Vec3& out, std::string& error) {
 
 Node* FindChild(Node* n, const std::string& name) {
     for (auto& c : n->children)
-        if (c->name == name) return c.get();
+        if (*c->name == name) return c.get();
     return nullptr;
 }
 
@@ -127,7 +128,7 @@ Node* FindPath(Scope& scope, const std::string& path) {
     } else {
         if (parts.empty()) return nullptr;
         for (Node* t : scope.tops)
-            if (t->name == parts[0]) {
+            if (*t->name == parts[0]) {
                 at = t;
                 break;
             }
@@ -216,7 +217,7 @@ bool ApplyObjectKeys(Session& s, const Json& j, Scope& scope, Node& n) {
     if (j.contains("name")) {
         if (!j["name"].is_string())
             return s.Fail(scope.file, PathBelow(n.parent), "\"name\" must be a string");
-        n.name = j["name"].get<std::string>();
+        n.name = &j["name"].get_ref<const std::string&>();
     }
     for (auto& [key, value] : j.items())
         if (!known.count(key)) return s.Fail(scope.file, n.Path(), "unknown object key \"" + key + "\"");
@@ -271,7 +272,6 @@ std::unique_ptr<Node> ParseObject(Session& s, const Json& j, Scope& scope, const
         return nullptr;
     }
     auto n = std::make_unique<Node>();
-    n->name = "GameObject";
     n->parent = parent;
     if (j.contains("prefab")) {
         if (!ParsePrefabInstance(s, j, scope, *n)) return nullptr;
@@ -287,6 +287,7 @@ std::unique_ptr<Node> ParseObject(Session& s, const Json& j, Scope& scope, const
             s.Fail(scope.file, n->Path(), "\"components\" must be a list");
             return nullptr;
         }
+        n->components.reserve(j["components"].size());
         for (const Json& c : j["components"]) {
             ComponentEntry entry;
             if (!ParseComponent(s, c, scope, *n, entry)) return nullptr;
@@ -408,7 +409,7 @@ bool LoadFields(Session& s, Node& n, bool validating) {
 }
 
 GameObject* Create(World& world, Node& n, Transform* parent) {
-    GameObject* o = world.CreateObject(n.name, parent);
+    GameObject* o = world.CreateObject(*n.name, parent);
     n.created = o;
     o->SetTag(*n.tag);
     o->SetLayer(n.layer);
