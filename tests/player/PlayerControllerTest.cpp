@@ -18,7 +18,7 @@ namespace {
 // A volume of `tag` the hunter's handlers are handed as if it had walked into it.
 ember::Collider& Volume(ember::World& world, const std::string& tag) {
     GameObject* o = world.CreateObject(tag + "Volume");
-    o->tag = tag;
+    o->SetTag(tag);
     auto* box = o->AddComponent<ember::BoxCollider>();
     box->settings.isTrigger = true;
     o->transform().SetPosition(Vec3(40, 0, 40));

@@ -147,7 +147,8 @@ void Animator::Bind() {
         bindings_[i].target = t->gameObject().Id();
         // The pose an object had before any set animated it stays its rest pose across swaps,
         // so a set that leaves a limb alone shows it at rest, not frozen mid-swing.
-        auto [it, inserted] = restByKey_.try_emplace(BindingKey(b));
+        if (!restByKey_) restByKey_ = std::make_unique<std::unordered_map<std::string, Pose>>();
+        auto [it, inserted] = restByKey_->try_emplace(BindingKey(b));
         if (inserted) {
             switch (b.property) {
                 case Property::Position:
@@ -198,7 +199,8 @@ void Animator::RestoreRest(const AnimatorController& old, const AnimatorControll
 // Parameters
 
 void Animator::WarnOnce(const std::string& key, const std::string& text) const {
-    if (warned_.insert(loadedName_ + '\n' + key).second) Log::Warning(text);
+    if (!warned_) warned_ = std::make_unique<std::unordered_set<std::string>>();
+    if (warned_->insert(loadedName_ + '\n' + key).second) Log::Warning(text);
 }
 
 int Animator::Parameter(const std::string& name, ParamType type, const char* call) const {

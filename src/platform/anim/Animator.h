@@ -62,10 +62,10 @@ class Animator : public Behaviour {
   private:
     struct Playing {
         int state = -1;
-        double time = 0;              // seconds into the state, not wrapped
-        double prevTime = 0;          // before the last step
         bool fresh = true;            // entered and not yet stepped: events at time 0 are still due
         bool startInclusive = false;  // the last step began at the state's very start
+        double time = 0;              // seconds into the state, not wrapped
+        double prevTime = 0;          // before the last step
     };
     struct Pose {
         Vec3 value{0.0f};
@@ -91,6 +91,10 @@ class Animator : public Behaviour {
     int Parameter(const std::string& name, AnimatorController::ParameterType type, const char* call) const;
     void WarnOnce(const std::string& key, const std::string& text) const;
 
+    // Every animator in a scene holds these (thousands of them, most never playing): the small
+    // members sit together, and the tables that only some animators need are made on first use.
+    bool bound_ = false;
+    std::uint32_t epoch_ = 0;    // changes when Play or a swap replaces what is playing
     std::string requestedName_;  // the reflected "controller" field
     std::string loadedName_;
     std::shared_ptr<const AnimatorController> controller_;
@@ -99,13 +103,11 @@ class Animator : public Behaviour {
     Playing next_;
     double fadeElapsed_ = 0;
     double fadeDuration_ = 0;
-    bool bound_ = false;
     std::vector<Bound> bindings_;
-    std::unordered_map<std::string, Pose> restByKey_;
+    std::unique_ptr<std::unordered_map<std::string, Pose>> restByKey_;
     std::vector<Pose> poseA_, poseB_;
     std::vector<const AnimationClip::Event*> due_;  // events reached by this step, in order
-    std::uint32_t epoch_ = 0;                       // changes when Play or a swap replaces what is playing
-    mutable std::unordered_set<std::string> warned_;
+    mutable std::unique_ptr<std::unordered_set<std::string>> warned_;
 };
 
 }  // namespace ember

@@ -97,13 +97,20 @@ bool NavTileMesh::IsActive(int id) const {
 void NavTileMesh::StorePiece(const NavGeometry& geometry) {
     Piece piece;
     piece.geometry = geometry;
-    geometry.AppendTriangles(piece.verts, piece.tris);
+    if (geometry.active) Triangulate(piece);
+    geometry_[geometry.id] = std::move(piece);
+}
+
+void NavTileMesh::Triangulate(Piece& piece) {
+    if (piece.triangulated) return;
+    piece.triangulated = true;
+    piece.geometry.AppendTriangles(piece.verts, piece.tris);
     piece.min = Vec3(std::numeric_limits<float>::max());
     piece.max = Vec3(std::numeric_limits<float>::lowest());
     for (size_t i = 0; i + 2 < piece.verts.size(); i += 3) {
         const Vec3 v(piece.verts[i], piece.verts[i + 1], piece.verts[i + 2]);
         if (!Finite(v)) {
-            Log::Error("Navigation geometry " + std::to_string(geometry.id) +
+            Log::Error("Navigation geometry " + std::to_string(piece.geometry.id) +
                        ": a corner is not a finite number; the piece is ignored");
             piece.verts.clear();
             piece.tris.clear();
@@ -113,7 +120,6 @@ void NavTileMesh::StorePiece(const NavGeometry& geometry) {
         piece.max = glm::max(piece.max, v);
     }
     if (piece.tris.empty()) piece.min = piece.max = Vec3(0.0f);
-    geometry_[geometry.id] = std::move(piece);
 }
 
 void NavTileMesh::AddTilesUnder(const Piece& piece, std::vector<TileCoord>& tiles) const {
@@ -165,6 +171,7 @@ int NavTileMesh::SetActive(int id, bool active) {
     }
     if (it->second.geometry.active == active) return 0;
     it->second.geometry.active = active;
+    Triangulate(it->second);
     std::vector<TileCoord> tiles;
     AddTilesUnder(it->second, tiles);
     return Rebuild(std::move(tiles));

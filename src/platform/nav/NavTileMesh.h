@@ -70,8 +70,11 @@ class NavTileMesh {
     static constexpr float kSnapVertical = 4.0f;
 
   private:
+    // Its world-space triangles and their bounds are worked out the first time it is active:
+    // most pieces (boxes on layers nothing walks on) never are.
     struct Piece {
         NavGeometry geometry;
+        bool triangulated = false;
         Vec3 min{0.0f};
         Vec3 max{0.0f};
         std::vector<float> verts;
@@ -79,6 +82,7 @@ class NavTileMesh {
     };
 
     void StorePiece(const NavGeometry& geometry);
+    static void Triangulate(Piece& piece);
     void AddTilesUnder(const Piece& piece, std::vector<TileCoord>& tiles) const;
     int Rebuild(std::vector<TileCoord> tiles);
     void BuildTile(TileCoord tile);

@@ -186,6 +186,8 @@ void NavigationSystem::SyncGeometry() {
         }
         s.active = live;
     }
+    // Most boxes go dormant at the first look: the list gives back the room they took.
+    if (sources_.capacity() > 2 * sources_.size() + 64) sources_.shrink_to_fit();
 }
 
 void NavigationSystem::Register(NavMeshAgent& agent) {

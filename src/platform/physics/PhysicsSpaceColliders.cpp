@@ -38,8 +38,8 @@ bool PhysicsSpace::Impl::Place(ColliderRec& c) {
             dynamics.removeCollisionObject(c.solverObject.get());
             c.inSolver = false;
         }
-        auto spaceShape = BulletShapes::Make(c.world, false);
-        auto solverShape = BulletShapes::Make(c.world, true);
+        auto spaceShape = shapes.Get(c.world, false);
+        auto solverShape = shapes.Get(c.world, true);
         c.spaceObject->setCollisionShape(spaceShape.get());
         c.solverObject->setCollisionShape(solverShape.get());
         c.spaceShape = std::move(spaceShape);

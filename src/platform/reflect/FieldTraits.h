@@ -38,6 +38,15 @@ concept ReflectedRecord = requires {
 }
 &&!std::is_base_of_v<Component, T>;
 
+// A field type that stands for a value of another reflected type (`Wrapped`) and reads and
+// writes as it does: it is made from one and hands it out by Unwrap(). Such values may be
+// shared between objects, so they hold no references to remap on clone.
+template <class T>
+concept WrappedField = requires(const T& t, typename T::Wrapped w) {
+    { t.Unwrap() } -> std::same_as<const typename T::Wrapped&>;
+    T(std::move(w));
+};
+
 template <class T>
 struct IsRef : std::false_type {};
 template <class T>
@@ -98,6 +107,8 @@ struct FieldTraits {
             return "list of " + FieldTraits<typename IsVector<M>::Element>::Kind();
         else if constexpr (ReflectedRecord<M>)
             return M::StaticType().name;
+        else if constexpr (WrappedField<M>)
+            return FieldTraits<typename M::Wrapped>::Kind();
         else
             static_assert(sizeof(M) == 0, "field type not supported by reflection");
     }
@@ -196,6 +207,10 @@ struct FieldTraits {
             }
         } else if constexpr (ReflectedRecord<M>) {
             LoadRecordFields(M::StaticType(), &out, v, ctx);
+        } else if constexpr (WrappedField<M>) {
+            typename M::Wrapped value{};
+            FieldTraits<typename M::Wrapped>::Load(value, v, ctx);
+            if (!ctx.Failed()) out = M(std::move(value));
         }
     }
 
@@ -248,6 +263,8 @@ struct FieldTraits {
             return list;
         } else if constexpr (ReflectedRecord<M>) {
             return DumpRecordFields(M::StaticType(), &v);
+        } else if constexpr (WrappedField<M>) {
+            return FieldTraits<typename M::Wrapped>::Dump(v.Unwrap());
         }
     }
 };

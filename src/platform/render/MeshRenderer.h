@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "platform/reflect/TypeRegistry.h"
-#include "platform/render/Material.h"
+#include "platform/render/MaterialList.h"
 #include "platform/render/PrimitiveMesh.h"
 #include "platform/scene/Behaviour.h"
 
@@ -14,14 +14,15 @@ EMBER_ENUM(ember::PrimitiveMesh, {"Cube", ember::PrimitiveMesh::Cube},
 namespace ember {
 
 // Draws one primitive shape with the object's transform. `materials` is the list of material
-// slots: read it, copy it, change the copy and assign it back to change the look. Slots the
-// list does not reach show its last material; an empty list shows white.
+// slots: read it, copy it, change the copy and assign it back to change the look (renderers
+// that look alike share one list). Slots the list does not reach show its last material; an
+// empty list shows white.
 class MeshRenderer : public Behaviour {
     EMBER_COMPONENT(MeshRenderer)
   public:
     PrimitiveMesh mesh = PrimitiveMesh::Cube;
-    std::vector<Material> materials{Material{}};
     bool castShadows = true;
+    MaterialList materials;
 
     // The colour shown in a material slot.
     Rgba8 SlotColour(int slot) const;

@@ -1,12 +1,32 @@
 #include "platform/scene/GameObject.h"
 
+#include <unordered_set>
+
 #include "platform/reflect/TypeInfo.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/World.h"
 
 namespace ember {
 
-GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_(world), transform_(*this) {}
+namespace {
+
+// The text of every tag any object has had, each kept once and for good.
+const std::string* SharedTag(const std::string& tag) {
+    static std::unordered_set<std::string> tags;
+    return &*tags.insert(tag).first;
+}
+
+}  // namespace
+
+GameObject::GameObject(World& world, std::string n)
+    : name(std::move(n)), tag_(nullptr), world_(world), transform_(*this) {
+    static const std::string* const untagged = SharedTag("Untagged");
+    tag_ = untagged;
+}
+
+void GameObject::SetTag(const std::string& tag) {
+    if (*tag_ != tag) tag_ = SharedTag(tag);
+}
 
 std::string GameObject::Path() const {
     std::string path = name;

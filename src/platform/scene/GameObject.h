@@ -21,7 +21,9 @@ class GameObject final : public Object {
     ~GameObject() override;
 
     std::string name;
-    std::string tag = "Untagged";
+    // Tags are few and objects many: every object with a tag shares the one copy of its text.
+    const std::string& tag() const { return *tag_; }
+    void SetTag(const std::string& tag);
 
     World& world() const { return world_; }
     Transform& transform() { return transform_; }
@@ -30,7 +32,7 @@ class GameObject final : public Object {
     int layer() const { return layer_; }
     // Moving to a layer can start or end trigger pairs; the physics step sees it.
     void SetLayer(int layer);  // the world's systems hear of a change
-    bool CompareTag(const std::string& t) const { return tag == t; }
+    bool CompareTag(const std::string& t) const { return *tag_ == t; }
     // "Root/Parent/Object": where the object sits in the scene, for messages.
     std::string Path() const;
 
@@ -82,6 +84,7 @@ class GameObject final : public Object {
     template <class T>
     void AppendComponentsInChildren(std::vector<T*>& out, bool includeInactive) const;
 
+    const std::string* tag_;
     World& world_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
@@ -90,7 +93,7 @@ class GameObject final : public Object {
     bool destroyed_ = false;
     bool template_ = false;
     bool keepOnLoad_ = false;
-    std::size_t worldSlot_ = 0;  // index in the world's object list
+    std::uint32_t worldSlot_ = 0;  // index in the world's object list
     // Behaviours with per-frame handlers on this object and below it: the world's walk of the
     // scene order skips the (many) subtrees that have none.
     std::uint32_t phasedBelow_ = 0;

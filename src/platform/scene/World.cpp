@@ -52,7 +52,7 @@ World& World::Current() {
 GameObject* World::NewObject(std::string name) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = object.get();
-    raw->worldSlot_ = objects_.size();
+    raw->worldSlot_ = static_cast<std::uint32_t>(objects_.size());
     objects_.push_back(std::move(object));
     Register(raw);
     return raw;
@@ -222,7 +222,7 @@ std::unique_ptr<GameObject> World::Release(GameObject* object) {
     std::unique_ptr<GameObject> owned = std::move(objects_[slot]);
     if (slot + 1 != objects_.size()) {
         objects_[slot] = std::move(objects_.back());
-        objects_[slot]->worldSlot_ = slot;
+        objects_[slot]->worldSlot_ = static_cast<std::uint32_t>(slot);
     }
     objects_.pop_back();
     return owned;
@@ -310,7 +310,7 @@ GameObject* World::Find(const std::string& path) const {
 GameObject* World::CloneTree(const GameObject& original, Transform* parent,
                              std::unordered_map<std::uint64_t, ObjectId>& remap) {
     GameObject* copy = NewObject(original.name);
-    copy->tag = original.tag;
+    copy->tag_ = original.tag_;
     copy->layer_ = original.layer_;
     copy->activeSelf_ = original.activeSelf_;
     copy->transform_.localPosition = original.transform_.localPosition;

@@ -12,6 +12,7 @@
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/World.h"
 #include "platform/sceneio/DataFile.h"
+#include "platform/sceneio/FreedMemory.h"
 #include "platform/sceneio/JsonText.h"
 #include "platform/sceneio/Settings.h"
 
@@ -29,34 +30,52 @@ struct Scope {
     std::unordered_map<std::string, Node*> ids;
 };
 
-struct FieldEntry {
-    std::string key;
-    Json value;
-    Scope* scope;
+// A component's object in a parsed file (the session holds the files until the load ends):
+// every key but "type" and "enabled" (and an override's "path") is a field.
+struct FieldSource {
+    const Json* object = nullptr;
+    Scope* scope = nullptr;
+    bool isOverride = false;
 };
 
 struct ComponentEntry {
     const TypeInfo* type = nullptr;
     bool enabled = true;
-    std::vector<FieldEntry> fields;
+    FieldSource fields;                  // as the file that names the component gives them
+    std::vector<FieldSource> overrides;  // then the prefab instances' overrides, in order
     Component* created = nullptr;
 };
 
+const std::string kUntagged = "Untagged";
+const std::string kUnnamed = "GameObject";
+
 struct Node {
-    std::string name, tag = "Untagged", path;
+    const std::string* name = &kUnnamed;  // into the parsed file, as the tag
+    const std::string* tag = &kUntagged;
+    const Node* parent = nullptr;  // in the scene as built (an instance's, for a prefab's root)
     int layer = 0;
     bool active = true;
     Vec3 position{0}, euler{0}, scale{1};
     std::vector<ComponentEntry> components;
     std::vector<std::unique_ptr<Node>> children;
     GameObject* created = nullptr;
+
+    // "Root/Parent/Object", for messages.
+    std::string Path() const { return parent ? parent->Path() + "/" + *name : *name; }
 };
+
+// The path of an object about to be read below `parent`, for messages.
+std::string PathBelow(const Node* parent) {
+    return parent ? parent->Path() : std::string();
+}
 
 // One load: parsed files, scopes, and the first error.
 struct Session {
     World& world;
     std::vector<std::unique_ptr<Scope>> scopes;
     std::vector<std::string> prefabStack;
+    // Each prefab file read and parsed once per load, however many instances it has.
+    std::unordered_map<std::string, std::unique_ptr<const Json>> prefabFiles;
     std::string error;
 
     bool Fail(const std::string& file, const std::string& path, const std::string& message) {
@@ -93,7 +112,7 @@ bool ParseVec3(const Json& v, Vec3& out, std::string& error) {
 
 Node* FindChild(Node* n, const std::string& name) {
     for (auto& c : n->children)
-        if (c->name == name) return c.get();
+        if (*c->name == name) return c.get();
     return nullptr;
 }
 
@@ -109,7 +128,7 @@ Node* FindPath(Scope& scope, const std::string& path) {
     } else {
         if (parts.empty()) return nullptr;
         for (Node* t : scope.tops)
-            if (t->name == parts[0]) {
+            if (*t->name == parts[0]) {
                 at = t;
                 break;
             }
@@ -173,74 +192,71 @@ class NodeContext : public LoadContext {
     bool validating_;
 };
 
-bool ParseComponent(Session& s, const Json& j, Scope& scope, const std::string& path, ComponentEntry& out) {
+bool ParseComponent(Session& s, const Json& j, Scope& scope, const Node& n, ComponentEntry& out) {
     if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
-        return s.Fail(scope.file, path, "a component needs a \"type\"");
+        return s.Fail(scope.file, n.Path(), "a component needs a \"type\"");
     std::string type = j["type"].get<std::string>();
     out.type = TypeRegistry::Instance().Find(type);
     if (!out.type || !out.type->isComponent || !out.type->create)
-        return s.Fail(scope.file, path, "unknown component type \"" + type + "\"");
-    for (auto& [key, value] : j.items()) {
-        if (key == "type") continue;
-        if (key == "enabled") {
-            if (!value.is_boolean())
-                return s.Fail(scope.file, path, type + ".enabled: expected true or false");
-            out.enabled = value.get<bool>();
-            continue;
-        }
-        out.fields.push_back({key, value, &scope});
+        return s.Fail(scope.file, n.Path(), "unknown component type \"" + type + "\"");
+    if (j.contains("enabled")) {
+        if (!j["enabled"].is_boolean())
+            return s.Fail(scope.file, n.Path(), type + ".enabled: expected true or false");
+        out.enabled = j["enabled"].get<bool>();
     }
+    out.fields = {&j, &scope, false};
     return true;
 }
 
-std::unique_ptr<Node> ParseObject(Session& s, const Json& j, Scope& scope, const std::string& parentPath);
+std::unique_ptr<Node> ParseObject(Session& s, const Json& j, Scope& scope, const Node* parent);
 
-bool ApplyObjectKeys(Session& s, const Json& j, Scope& scope, Node& n, const std::string& parentPath) {
+bool ApplyObjectKeys(Session& s, const Json& j, Scope& scope, Node& n) {
     static const std::set<std::string> known = {"name",     "id",        "tag",   "layer",      "active",
                                                 "position", "rotation",  "scale", "components", "children",
                                                 "prefab",   "overrides", "add"};
     if (j.contains("name")) {
-        if (!j["name"].is_string()) return s.Fail(scope.file, parentPath, "\"name\" must be a string");
-        n.name = j["name"].get<std::string>();
+        if (!j["name"].is_string())
+            return s.Fail(scope.file, PathBelow(n.parent), "\"name\" must be a string");
+        n.name = &j["name"].get_ref<const std::string&>();
     }
-    n.path = parentPath.empty() ? n.name : parentPath + "/" + n.name;
     for (auto& [key, value] : j.items())
-        if (!known.count(key)) return s.Fail(scope.file, n.path, "unknown object key \"" + key + "\"");
+        if (!known.count(key)) return s.Fail(scope.file, n.Path(), "unknown object key \"" + key + "\"");
     std::string err;
     if (j.contains("id")) {
-        if (!j["id"].is_string()) return s.Fail(scope.file, n.path, "\"id\" must be a string");
+        if (!j["id"].is_string()) return s.Fail(scope.file, n.Path(), "\"id\" must be a string");
         std::string id = j["id"].get<std::string>();
-        if (scope.ids.count(id)) return s.Fail(scope.file, n.path, "duplicate id \"" + id + "\"");
+        if (scope.ids.count(id)) return s.Fail(scope.file, n.Path(), "duplicate id \"" + id + "\"");
         scope.ids[id] = &n;
     }
     if (j.contains("tag")) {
-        if (!j["tag"].is_string()) return s.Fail(scope.file, n.path, "\"tag\" must be a string");
-        n.tag = j["tag"].get<std::string>();
+        if (!j["tag"].is_string()) return s.Fail(scope.file, n.Path(), "\"tag\" must be a string");
+        n.tag = &j["tag"].get_ref<const std::string&>();
         const auto& tags = Settings::Active().tags;
-        bool known_tag = tags.empty() || n.tag == "Untagged";
-        for (auto& t : tags) known_tag = known_tag || t == n.tag;
-        if (!known_tag) return s.Fail(scope.file, n.path, "unknown tag \"" + n.tag + "\"");
+        bool known_tag = tags.empty() || *n.tag == kUntagged;
+        for (auto& t : tags) known_tag = known_tag || t == *n.tag;
+        if (!known_tag) return s.Fail(scope.file, n.Path(), "unknown tag \"" + *n.tag + "\"");
     }
     if (j.contains("layer")) {
         int index =
             j["layer"].is_string() ? Settings::Active().LayerIndex(j["layer"].get<std::string>()) : -1;
-        if (index < 0) return s.Fail(scope.file, n.path, "unknown layer " + j["layer"].dump());
+        if (index < 0) return s.Fail(scope.file, n.Path(), "unknown layer " + j["layer"].dump());
         n.layer = index;
     }
     if (j.contains("active")) {
-        if (!j["active"].is_boolean()) return s.Fail(scope.file, n.path, "\"active\" must be true or false");
+        if (!j["active"].is_boolean())
+            return s.Fail(scope.file, n.Path(), "\"active\" must be true or false");
         n.active = j["active"].get<bool>();
     }
     if (j.contains("position") && !ParseVec3(j["position"], n.position, err))
-        return s.Fail(scope.file, n.path, "position: " + err);
+        return s.Fail(scope.file, n.Path(), "position: " + err);
     if (j.contains("rotation") && !ParseVec3(j["rotation"], n.euler, err))
-        return s.Fail(scope.file, n.path, "rotation: " + err);
+        return s.Fail(scope.file, n.Path(), "rotation: " + err);
     if (j.contains("scale") && !ParseVec3(j["scale"], n.scale, err))
-        return s.Fail(scope.file, n.path, "scale: " + err);
+        return s.Fail(scope.file, n.Path(), "scale: " + err);
     if (j.contains("children")) {
-        if (!j["children"].is_array()) return s.Fail(scope.file, n.path, "\"children\" must be a list");
+        if (!j["children"].is_array()) return s.Fail(scope.file, n.Path(), "\"children\" must be a list");
         for (const Json& c : j["children"]) {
-            auto child = ParseObject(s, c, scope, n.path);
+            auto child = ParseObject(s, c, scope, &n);
             if (!child) return false;
             n.children.push_back(std::move(child));
         }
@@ -248,48 +264,55 @@ bool ApplyObjectKeys(Session& s, const Json& j, Scope& scope, Node& n, const std
     return true;
 }
 
-bool ParsePrefabInstance(Session& s, const Json& j, Scope& scope, Node& n, const std::string& parentPath);
+bool ParsePrefabInstance(Session& s, const Json& j, Scope& scope, Node& n);
 
-std::unique_ptr<Node> ParseObject(Session& s, const Json& j, Scope& scope, const std::string& parentPath) {
+std::unique_ptr<Node> ParseObject(Session& s, const Json& j, Scope& scope, const Node* parent) {
     if (!j.is_object()) {
-        s.Fail(scope.file, parentPath, "an object must be a JSON object");
+        s.Fail(scope.file, PathBelow(parent), "an object must be a JSON object");
         return nullptr;
     }
     auto n = std::make_unique<Node>();
-    n->name = "GameObject";
+    n->parent = parent;
     if (j.contains("prefab")) {
-        if (!ParsePrefabInstance(s, j, scope, *n, parentPath)) return nullptr;
+        if (!ParsePrefabInstance(s, j, scope, *n)) return nullptr;
         return n;
     }
     if (j.contains("overrides") || j.contains("add")) {
-        s.Fail(scope.file, parentPath, "\"overrides\" and \"add\" belong to prefab instances");
+        s.Fail(scope.file, PathBelow(parent), "\"overrides\" and \"add\" belong to prefab instances");
         return nullptr;
     }
-    if (!ApplyObjectKeys(s, j, scope, *n, parentPath)) return nullptr;
+    if (!ApplyObjectKeys(s, j, scope, *n)) return nullptr;
     if (j.contains("components")) {
         if (!j["components"].is_array()) {
-            s.Fail(scope.file, n->path, "\"components\" must be a list");
+            s.Fail(scope.file, n->Path(), "\"components\" must be a list");
             return nullptr;
         }
+        n->components.reserve(j["components"].size());
         for (const Json& c : j["components"]) {
             ComponentEntry entry;
-            if (!ParseComponent(s, c, scope, n->path, entry)) return nullptr;
+            if (!ParseComponent(s, c, scope, *n, entry)) return nullptr;
             n->components.push_back(std::move(entry));
         }
     }
     return n;
 }
 
-bool ParsePrefabInstance(Session& s, const Json& j, Scope& scope, Node& n, const std::string& parentPath) {
+bool ParsePrefabInstance(Session& s, const Json& j, Scope& scope, Node& n) {
+    const std::string parentPath = PathBelow(n.parent);
     if (!j["prefab"].is_string()) return s.Fail(scope.file, parentPath, "\"prefab\" must be a prefab name");
     std::string name = j["prefab"].get<std::string>();
     for (auto& open : s.prefabStack)
         if (open == name) return s.Fail(scope.file, parentPath, "prefab \"" + name + "\" contains itself");
     std::string file = DataPath("prefabs/" + name + ".json");
-    Json prefab;
-    std::string err;
-    if (!ReadJson(file, prefab, err))
-        return s.Fail(scope.file, parentPath, "prefab \"" + name + "\": " + err);
+    auto cached = s.prefabFiles.find(file);
+    if (cached == s.prefabFiles.end()) {
+        auto parsed = std::make_unique<Json>();
+        std::string err;
+        if (!ReadJson(file, *parsed, err))
+            return s.Fail(scope.file, parentPath, "prefab \"" + name + "\": " + err);
+        cached = s.prefabFiles.emplace(file, std::move(parsed)).first;
+    }
+    const Json& prefab = *cached->second;
     if (prefab.is_object() && prefab.contains("prefab"))
         return s.Fail(file, "", "a prefab file holds one object, not another prefab instance");
 
@@ -298,67 +321,72 @@ bool ParsePrefabInstance(Session& s, const Json& j, Scope& scope, Node& n, const
     Scope& prefabScope = *inner;
     s.scopes.push_back(std::move(inner));
     s.prefabStack.push_back(name);
-    auto root = ParseObject(s, prefab, prefabScope, parentPath);
+    auto root = ParseObject(s, prefab, prefabScope, n.parent);
     s.prefabStack.pop_back();
     if (!root) return false;
     n = std::move(*root);
+    for (auto& c : n.children) c->parent = &n;
     prefabScope.root = &n;
     // Ids inside the prefab point at the moved node now.
     for (auto& [id, node] : prefabScope.ids)
         if (node == root.get()) node = &n;
 
-    Json keys = j;
-    keys.erase("prefab");
-    Json overrides = keys.contains("overrides") ? keys["overrides"] : Json::array();
-    Json add = keys.contains("add") ? keys["add"] : Json::array();
-    keys.erase("overrides");
-    keys.erase("add");
-    keys.erase("components");
+    // Read from `j` itself, which outlives the load: the fields point into it.
+    static const Json kNone = Json::array();
+    const Json& overrides = j.contains("overrides") ? j["overrides"] : kNone;
+    const Json& add = j.contains("add") ? j["add"] : kNone;
     if (j.contains("components"))
         return s.Fail(scope.file, parentPath,
                       "a prefab instance takes \"add\" and \"overrides\", not \"components\"");
     // Children listed on the instance join the prefab's own.
     std::vector<std::unique_ptr<Node>> prefabChildren = std::move(n.children);
     n.children.clear();
-    if (!ApplyObjectKeys(s, keys, scope, n, parentPath)) return false;
+    if (!ApplyObjectKeys(s, j, scope, n)) return false;
     for (auto& c : n.children) prefabChildren.push_back(std::move(c));
     n.children = std::move(prefabChildren);
-    // Paths of the prefab's nodes follow the instance's name.
-    std::function<void(Node&, const std::string&)> repath = [&](Node& node, const std::string& p) {
-        node.path = p;
-        for (auto& c : node.children) repath(*c, p + "/" + c->name);
-    };
-    repath(n, n.path);
 
-    if (!overrides.is_array()) return s.Fail(scope.file, n.path, "\"overrides\" must be a list");
+    if (!overrides.is_array()) return s.Fail(scope.file, n.Path(), "\"overrides\" must be a list");
     for (const Json& o : overrides) {
         if (!o.is_object() || !o.contains("type") || !o["type"].is_string())
-            return s.Fail(scope.file, n.path, "an override needs \"type\" (and \"path\" below the instance)");
+            return s.Fail(scope.file, n.Path(),
+                          "an override needs \"type\" (and \"path\" below the instance)");
         std::string path = o.contains("path") && o["path"].is_string() ? o["path"].get<std::string>() : "";
         Node* target = FindPath(prefabScope, path);
         if (!target)
-            return s.Fail(scope.file, n.path, "override path \"" + path + "\" names no object in " + file);
+            return s.Fail(scope.file, n.Path(), "override path \"" + path + "\" names no object in " + file);
         std::string type = o["type"].get<std::string>();
         ComponentEntry* entry = nullptr;
         for (auto& c : target->components)
             if (c.type->name == type) entry = &c;
-        if (!entry) return s.Fail(scope.file, target->path, "override: the prefab object has no " + type);
-        for (auto& [key, value] : o.items()) {
-            if (key == "type" || key == "path") continue;
-            if (key == "enabled") {
-                if (!value.is_boolean())
-                    return s.Fail(scope.file, target->path, type + ".enabled: expected true or false");
-                entry->enabled = value.get<bool>();
-                continue;
-            }
-            entry->fields.push_back({key, value, &scope});
+        if (!entry) return s.Fail(scope.file, target->Path(), "override: the prefab object has no " + type);
+        if (o.contains("enabled")) {
+            if (!o["enabled"].is_boolean())
+                return s.Fail(scope.file, target->Path(), type + ".enabled: expected true or false");
+            entry->enabled = o["enabled"].get<bool>();
         }
+        entry->overrides.push_back({&o, &scope, true});
     }
-    if (!add.is_array()) return s.Fail(scope.file, n.path, "\"add\" must be a list");
+    if (!add.is_array()) return s.Fail(scope.file, n.Path(), "\"add\" must be a list");
     for (const Json& c : add) {
         ComponentEntry entry;
-        if (!ParseComponent(s, c, scope, n.path, entry)) return false;
+        if (!ParseComponent(s, c, scope, n, entry)) return false;
         n.components.push_back(std::move(entry));
+    }
+    return true;
+}
+
+bool LoadFieldsFrom(Session& s, const Node& n, const ComponentEntry& entry, const FieldSource& source,
+                    void* target, bool validating) {
+    if (!source.object) return true;
+    for (auto& [key, value] : source.object->items()) {
+        if (key == "type" || key == "enabled" || (source.isOverride && key == "path")) continue;
+        const FieldInfo* info = entry.type->FindField(key);
+        if (!info)
+            return s.Fail(source.scope->file, n.Path(), entry.type->name + "." + key + ": unknown field");
+        NodeContext ctx(s, *source.scope, validating);
+        info->load(target, value, ctx);
+        if (ctx.Failed())
+            return s.Fail(source.scope->file, n.Path(), entry.type->name + "." + key + ": " + ctx.error);
     }
     return true;
 }
@@ -371,15 +399,9 @@ bool LoadFields(Session& s, Node& n, bool validating) {
             scratch = entry.type->create();
             target = scratch.get();
         }
-        for (auto& f : entry.fields) {
-            const FieldInfo* info = entry.type->FindField(f.key);
-            if (!info)
-                return s.Fail(f.scope->file, n.path, entry.type->name + "." + f.key + ": unknown field");
-            NodeContext ctx(s, *f.scope, validating);
-            info->load(target, f.value, ctx);
-            if (ctx.Failed())
-                return s.Fail(f.scope->file, n.path, entry.type->name + "." + f.key + ": " + ctx.error);
-        }
+        if (!LoadFieldsFrom(s, n, entry, entry.fields, target, validating)) return false;
+        for (const FieldSource& o : entry.overrides)
+            if (!LoadFieldsFrom(s, n, entry, o, target, validating)) return false;
     }
     for (auto& c : n.children)
         if (!LoadFields(s, *c, validating)) return false;
@@ -387,9 +409,9 @@ bool LoadFields(Session& s, Node& n, bool validating) {
 }
 
 GameObject* Create(World& world, Node& n, Transform* parent) {
-    GameObject* o = world.CreateObject(n.name, parent);
+    GameObject* o = world.CreateObject(*n.name, parent);
     n.created = o;
-    o->tag = n.tag;
+    o->SetTag(*n.tag);
     o->SetLayer(n.layer);
     o->transform().localPosition = n.position;
     o->transform().localRotation = math::FromEuler(n.euler);
@@ -424,7 +446,7 @@ bool Build(Session& s, std::vector<Node*> tops, bool asTemplate, std::vector<Gam
 }
 
 bool LoadSceneJson(World& world, const Json& j, const std::string& file, std::string& error) {
-    Session s{world, {}, {}, {}};
+    Session s{world, {}, {}, {}, {}};
     auto scope = std::make_unique<Scope>();
     scope->file = file;
     Scope& top = *scope;
@@ -440,7 +462,7 @@ bool LoadSceneJson(World& world, const Json& j, const std::string& file, std::st
         }
     std::vector<std::unique_ptr<Node>> nodes;
     for (const Json& o : j["objects"]) {
-        auto n = ParseObject(s, o, top, "");
+        auto n = ParseObject(s, o, top, nullptr);
         if (!n) {
             error = s.error;
             return false;
@@ -465,13 +487,13 @@ std::vector<std::string>& PrefabsBeingBuilt() {
 
 GameObject* BuildPrefab(World& world, const std::string& name, std::string& error) {
     auto& cache = world.prefabTemplates();
-    Session s{world, {}, {}, {}};
+    Session s{world, {}, {}, {}, {}};
     auto scope = std::make_unique<Scope>();
     scope->file = "(prefab reference)";
     Scope& top = *scope;
     s.scopes.push_back(std::move(scope));
     Json instance = {{"prefab", name}};
-    auto n = ParseObject(s, instance, top, "");
+    auto n = ParseObject(s, instance, top, nullptr);
     std::vector<GameObject*> created;
     if (!n || !Build(s, {n.get()}, true, created)) {
         error = s.error;
@@ -484,9 +506,14 @@ GameObject* BuildPrefab(World& world, const std::string& name, std::string& erro
 }  // namespace
 
 bool SceneLoader::LoadScene(World& world, const std::string& path, std::string& error) {
-    Json j;
-    if (!ReadJson(path, j, error)) return false;
-    return LoadSceneJson(world, j, path, error);
+    bool loaded = false;
+    {
+        Json j;
+        loaded = ReadJson(path, j, error) && LoadSceneJson(world, j, path, error);
+    }
+    // The file's values and the parse tree are gone now.
+    FreedMemory::ReturnToSystem();
+    return loaded;
 }
 
 bool SceneLoader::LoadSceneText(World& world, const std::string& text, const std::string& name,

@@ -127,6 +127,13 @@ TEST(NavTileMesh, BadGeometryIsReportedAndSkipped) {
     EXPECT_TRUE(log.Contains("Navigation geometry 99 is not known"));
     EXPECT_EQ(mesh.Add(NavGeometry::Box(3, {0, 0, 0}, {1e7f, 1, 1e7f})), 0);
     EXPECT_TRUE(log.Contains("Navigation geometry 3 spans"));
+    // A piece that starts switched off is looked at when it is first switched on.
+    NavGeometry off = NavGeometry::Box(4, {0, nan, 0}, {1, 1, 1});
+    off.active = false;
+    EXPECT_EQ(mesh.Add(off), 0);
+    EXPECT_FALSE(log.Contains("Navigation geometry 4: a corner"));
+    EXPECT_EQ(mesh.SetActive(4, true), 0);
+    EXPECT_TRUE(log.Contains("Navigation geometry 4: a corner is not a finite number"));
 }
 
 TEST(NavTileMesh, DebugLinesOutlineTheGround) {

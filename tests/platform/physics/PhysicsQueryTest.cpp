@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/physics/PhysicsSpace.h"
 
@@ -138,6 +139,26 @@ TEST(PhysicsQueries, RaycastFindsNearestInMask) {
     EXPECT_FALSE(space.Raycast({0, 1, 0}, {0, 0, 1}, 4, kWallMask));  // too short
     EXPECT_FALSE(space.Raycast({0, 1, 0}, {0, 0, 1}, 20, kGroundMask));
     EXPECT_FALSE(space.Raycast({0, 1, 0}, {0, 0, 0}, 20, ~0u));  // no direction
+}
+
+// Boxes of one size share their Bullet shapes: growing one (by its shape or its object's scale),
+// or replacing one that went, leaves the others exactly as they were.
+TEST(PhysicsQueries, BoxesOfOneSizeStayTheirOwnSize) {
+    PhysicsSpace space;
+    std::vector<ColliderId> boxes;
+    for (int i = 0; i < 4; ++i)
+        boxes.push_back(Add(space, ColliderShape::Box({1, 1, 1}), {3.0f * i, 0.5f, 0}, kGround));
+    space.SetColliderShape(boxes[1], ColliderShape::Box({1, 3, 1}));
+    space.SetColliderPose(boxes[2], {{6, 0.5f, 0}, kNoTurn, {1, 2, 1}});
+    space.DestroyCollider(boxes[3]);
+    boxes[3] = Add(space, ColliderShape::Box({1, 1, 1}), {9, 0.5f, 0}, kGround);
+    const float tops[] = {1.0f, 2.0f, 1.5f, 1.0f};
+    for (int i = 0; i < 4; ++i) {
+        auto down = space.Raycast({3.0f * i, 5, 0}, {0, -1, 0}, 10, kGroundMask);
+        ASSERT_TRUE(down) << i;
+        EXPECT_EQ(down->collider, boxes[i]) << i;
+        EXPECT_NEAR(down->point.y, tops[i], 1e-3) << i;
+    }
 }
 
 // Colliders handed to a body move with it; handed back they stay where they are.

@@ -43,7 +43,7 @@ struct RigidbodyComponents : ::testing::Test {
     // for the visible piece; then a rigid body with a push for one step, and a box on the child.
     GameObject* DropMeat(Vec3 at) {
         GameObject* meat = world.CreateObject("Meat");
-        meat->tag = "Resource";
+        meat->SetTag("Resource");
         meat->SetLayer(Layer("Resource"));
         meat->transform().SetPosition(at);
         auto* pickUp = meat->AddComponent<SphereCollider>();
@@ -119,7 +119,7 @@ TEST_F(RigidbodyComponents, MeatIsDroppedTouchedAndPickedUp) {
     auto* probe = hunter->AddComponent<PhysicsProbe>();
     probe->label = "hunter";
     probe->onCall = [this, meat](const char* phase, Collider& other) {
-        if (std::string(phase) != "Enter" || other.gameObject().tag != "Resource") return;
+        if (std::string(phase) != "Enter" || other.gameObject().tag() != "Resource") return;
         world.Destroy(meat->GetComponent<Rigidbody>());
         world.Destroy(meat->GetComponent<SphereCollider>());
     };

@@ -105,6 +105,27 @@ TEST_F(RenderScene, MaterialListsAreCopiedChangedAndAssignedBack) {
     EXPECT_EQ(r->SlotColour(7), kWhite);
 }
 
+// Renderers that look alike share one list; whatever changes one renderer's list (assigning,
+// push_back, clear) leaves the others as they were.
+TEST_F(RenderScene, RenderersThatLookAlikeShareOneListAndChangeAlone) {
+    MeshRenderer* a = Shape("a", PrimitiveMesh::Cube, kRed);
+    MeshRenderer* b = Shape("b", PrimitiveMesh::Cube, kRed);
+    MeshRenderer* c = Shape("c", PrimitiveMesh::Cube, kRed);
+    EXPECT_EQ(&a->materials.Unwrap(), &b->materials.Unwrap());
+    std::vector<Material> flash = a->materials;
+    flash[0].colour = kWhite;
+    a->materials = flash;
+    b->materials.push_back({"top", kBlue});
+    c->materials.clear();
+    const MeshRenderer* d = Shape("d", PrimitiveMesh::Cube, kRed);
+    const Rgba8 shown[][2] = {{kWhite, kWhite}, {kRed, kBlue}, {kWhite, kWhite}, {kRed, kRed}};
+    const MeshRenderer* renderers[] = {a, b, c, d};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(renderers[i]->SlotColour(0), shown[i][0]) << i;
+        EXPECT_EQ(renderers[i]->SlotColour(1), shown[i][1]) << i;
+    }
+}
+
 TEST_F(RenderScene, SceneDataSetsMeshAndMaterialsAndClonesCopyThem) {
     std::string error;
     ASSERT_TRUE(SceneLoader::LoadSceneText(world, R"({"objects": [

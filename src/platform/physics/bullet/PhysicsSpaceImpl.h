@@ -20,6 +20,7 @@
 #include "platform/physics/ScaledShape.h"
 #include "platform/physics/TriggerTracker.h"
 #include "platform/physics/bullet/BulletMath.h"
+#include "platform/physics/bullet/SharedShapes.h"
 #include "platform/physics/bullet/SolverPairFilter.h"
 #include "platform/physics/bullet/TargetMotionState.h"
 
@@ -45,7 +46,7 @@ struct PhysicsSpace::Impl {
         Quat relRotation{1, 0, 0, 0};
         bool moverCapsule = false;
         std::uint64_t userData = 0;
-        std::unique_ptr<btConvexShape> spaceShape, solverShape;
+        std::shared_ptr<btConvexShape> spaceShape, solverShape;  // shared by colliders of one size
         std::unique_ptr<btCollisionObject> spaceObject, solverObject;
         bool inSpace = false, inSolver = false;
         btVector3 lo{0, 0, 0}, hi{0, 0, 0};  // tight bounds in the collider space
@@ -84,6 +85,7 @@ struct PhysicsSpace::Impl {
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
     };
 
+    SharedShapes shapes;  // before the worlds and records that use them
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher solverDispatcher{&config};
     btDbvtBroadphase solverBroadphase;
