@@ -22,8 +22,8 @@ uniform float uNormalOffset;
 
 out vec3 vWorldPosition;
 out vec3 vNormal;
-out vec4 vColour;
-out vec4 vShadowPosition;
+out vec4 vColour;          // linear albedo (constant over a face), alpha
+out vec3 vShadowPosition;  // in the shadow map's texture space (the sun's projection is orthographic)
 
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -35,8 +35,9 @@ void main() {
     vec3 n = normalize(cofactor * aNormal) * handedness;
     vNormal = n;
     vWorldPosition = world.xyz;
-    vColour = aSlot > 0.5 ? aDetailColour : aColour;
-    vShadowPosition = uLightViewProjection * vec4(world.xyz + n * uNormalOffset, 1.0);
+    vec4 colour = aSlot > 0.5 ? aDetailColour : aColour;
+    vColour = vec4(pow(colour.rgb, vec3(2.2)), colour.a);
+    vShadowPosition = (uLightViewProjection * vec4(world.xyz + n * uNormalOffset, 1.0)).xyz * 0.5 + 0.5;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -47,7 +48,7 @@ precision highp sampler2DShadow;
 in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec4 vColour;
-in vec4 vShadowPosition;
+in vec3 vShadowPosition;
 
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;     // one texel, in texture coordinates
@@ -69,7 +70,7 @@ const vec2 kGrid[4] = vec2[4](vec2(-1.0, -0.4), vec2(0.4, -1.0), vec2(1.0, 0.4),
 
 // Fraction of the sun that reaches this point.
 float SunVisibility() {
-    vec3 p = vShadowPosition.xyz / vShadowPosition.w * 0.5 + 0.5;
+    vec3 p = vShadowPosition;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float sum = 0.0;
     for (int i = 0; i < 4; ++i)
@@ -79,7 +80,7 @@ float SunVisibility() {
 
 void main() {
     vec3 n = normalize(vNormal);
-    vec3 albedo = pow(vColour.rgb, vec3(2.2));
+    vec3 albedo = vColour.rgb;
     float facing = max(dot(n, uTowardSun), 0.0);
     float sun = facing > 0.0 ? mix(1.0, SunVisibility(), uShadowStrength) : 0.0;
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
