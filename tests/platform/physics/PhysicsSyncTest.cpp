@@ -64,7 +64,7 @@ TEST_F(PhysicsSync, CollidersFollowTheirObjectsParentsAndScale) {
 
 // A collider that has stood still for many steps (the step then passes it over) still follows
 // every later change to its object or its settings.
-TEST_F(PhysicsSync, RestingStaticCollidersStillFollowChanges) {
+TEST(PhysicsSyncCases, RestingStaticCollidersStillFollowChanges) {
     struct Case {
         const char* name;
         std::function<void(GameObject&, BoxCollider&, GameObject& shelf)> change;
