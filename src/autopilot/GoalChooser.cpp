@@ -12,6 +12,7 @@ constexpr float kShootRadius = 2.0f;   // close enough for the bow to reach an a
 constexpr float kMeatRadius = 0.3f;    // touching a piece picks it up
 constexpr int kMoneyWorthAWalk = 8;    // boxes on the counter
 constexpr float kSpotBesideMarker = 1.6f;
+constexpr float kBesideSpot = 1.6f;  // clear of a stand-on spot's volume, a step from it
 
 const char* kUpgradeNames[] = {"damage", "capacity", "helper"};
 
@@ -31,6 +32,17 @@ Goal Walk(std::string what, ember::Vec3 target, float radius) {
 Goal StandOn(const Sight::Spot& spot, std::string what) {
     if (!spot.seen) return {};
     return Walk(std::move(what), spot.position, kStandRadius);
+}
+
+// A spot acts once, as it is stepped on: the hunter waits a step beside it until there is
+// something to take, and steps off it if it stands there already.
+Goal WaitBeside(const Sight::Spot& spot, ember::Vec3 hunter, std::string what) {
+    if (!spot.seen) return {};
+    ember::Vec3 away = hunter - spot.position;
+    away.y = 0;
+    const float length = std::hypot(away.x, away.z);
+    away = length > 0.05f ? away / length : ember::Vec3(1, 0, 0);
+    return Walk(std::move(what), spot.position + away * kBesideSpot, kStandRadius);
 }
 
 // The nearest of `points` to `from` closer than `within`, or none.
@@ -101,6 +113,9 @@ Goal GoalChooser::TutorialGoal(const Sight& s) const {
         if (s.raw > 0) return StandOn(s.grillDropOff, "bring the raw meat to the grill");
         return {};
     }
+    // The step wants three cooked pieces in hand: they are taken in one visit once all are done.
+    if (step == 5 && s.cooked + s.grillCooked < 3)
+        return WaitBeside(s.grillPickUp, s.hunter, "wait beside the grill for the cooked meat");
     if (step == 6 && s.cooked == 0 && meatAround == 0) return {};
     if ((step == 1 || step == 2) && s.money == 0) return {};
     if (step == 9 && !s.panelOpen) {
@@ -181,11 +196,20 @@ Goal GoalChooser::LoopGoal(const Sight& s) const {
         (s.counterMoney >= kMoneyWorthAWalk || FlatDistance(s.hunter, s.moneySpot.position) < 6.0f))
         return StandOn(s.moneySpot, "collect the money at the counter");
     if (s.grillCooked >= 3 && s.grillPickUp.seen) return StandOn(s.grillPickUp, "fetch the cooked meat");
+    // A grill with nothing left to cook gets what the hunter carries once that is half a load,
+    // and its last pieces are fetched: customers wait on it.
+    if (s.grillRaw + s.grillCooking == 0) {
+        if (2 * s.raw >= s.capacity && s.grillDropOff.seen)
+            return StandOn(s.grillDropOff, "bring the raw meat to the grill");
+        if (s.grillCooked > 0 && s.grillPickUp.seen) return StandOn(s.grillPickUp, "fetch the cooked meat");
+    }
     if (Goal gather = GatherGoal(s); gather.kind != Goal::Kind::Idle && !Avoided(gather, s.time))
         return gather;
     if (s.raw > 0 && s.grillDropOff.seen) return StandOn(s.grillDropOff, "bring the raw meat to the grill");
-    if (s.grillCooked + s.grillCooking > 0 && s.grillPickUp.seen)
-        return StandOn(s.grillPickUp, "fetch the cooked meat");
+    // The pick-up acts once a visit: the whole batch is taken when the grill has done it.
+    if (s.grillCooked > 0 && s.grillCooking == 0) return StandOn(s.grillPickUp, "fetch the cooked meat");
+    if (s.grillCooked + s.grillCooking > 0)
+        return WaitBeside(s.grillPickUp, s.hunter, "wait beside the grill for the cooked meat");
     return {};
 }
 

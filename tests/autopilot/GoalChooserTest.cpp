@@ -108,6 +108,23 @@ TEST(GoalChooser, PicksWhatAPlayerWouldDoNext) {
          },
          "fetch the cooked meat",
          {-2, 0, 5}},
+        {"meat still cooking: wait a step beside the pick-up, which acts only when stepped on",
+         [](Sight& s) {
+             s.animals.clear();
+             s.herds.clear();
+             s.grillCooking = 2;
+         },
+         "wait beside the grill for the cooked meat",
+         {-1.405774f, 0, 3.514437f}},
+        {"tutorial: off the pick-up until the three pieces are cooked",
+         [](Sight& s) {
+             s.tutorialStep = 5;
+             s.marker = Vec3(-2, 0, 5);
+             s.hunter = Vec3(-2, 0, 5.2f);
+             s.grillCooking = 3;
+         },
+         "wait beside the grill for the cooked meat",
+         {-2, 0, 6.6f}},
         {"tutorial: the spot beside the marker",
          [](Sight& s) {
              s.tutorialStep = 0;
