@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -37,6 +39,21 @@ class AppRunFixture : public ::testing::Test {
             if (!line.empty() && line[0] == '{') last = line;
         if (summary) *summary = nlohmann::json::parse(last, nullptr, false);
         return code;
+    }
+    // Replays the recording `file` up to each of `frames` and expects the state a live run
+    // (`live` for that many frames) reaches there.
+    void ExpectReplaysMatchLiveRuns(const std::string& file, const std::function<RunOptions(int)>& live,
+                                    std::initializer_list<int> frames) {
+        for (int n : frames) {
+            nlohmann::json played, replayed;
+            ASSERT_EQ(Run(live(n), &played), 0) << stderrText;
+            RunOptions rep;
+            rep.replay = file;
+            rep.frames = n;
+            ASSERT_EQ(Run(rep, &replayed), 0) << stderrText;
+            EXPECT_EQ(replayed["frames"], n);
+            EXPECT_EQ(replayed["stateHash"], played["stateHash"]) << "at frame " << n;
+        }
     }
     LogCapture log;
     TempDir dir;

@@ -55,18 +55,13 @@ TEST_F(Autoplay, ARecordedRunReplaysToTheSameStates) {
     EXPECT_NE(TempDir::Read(file).find("\ndown 1 1 "), std::string::npos)
         << "the thumb went down on the stick";
 
-    for (int frames : {150, 500, 900}) {
-        RunOptions live = Autopilot();
-        live.frames = frames;
-        nlohmann::json played, replayed;
-        ASSERT_EQ(Run(live, &played), 0) << stderrText;
-        RunOptions rep;
-        rep.replay = file;
-        rep.frames = frames;
-        ASSERT_EQ(Run(rep, &replayed), 0) << stderrText;
-        EXPECT_EQ(replayed["frames"], frames);
-        EXPECT_EQ(replayed["stateHash"], played["stateHash"]) << "at frame " << frames;
-    }
+    ExpectReplaysMatchLiveRuns(file,
+                               [](int frames) {
+                                   RunOptions live = Autopilot();
+                                   live.frames = frames;
+                                   return live;
+                               },
+                               {150, 500, 900});
     RunOptions whole;
     whole.replay = file;
     nlohmann::json end;

@@ -33,16 +33,7 @@ TEST_F(RecordReplay, AReplayReachesTheRecordedStateFrameForFrame) {
     nlohmann::json recorded;
     ASSERT_EQ(Run(rec, &recorded), 0) << stderrText;
 
-    for (int frames : {60, 150, 240}) {
-        nlohmann::json live, replayed;
-        ASSERT_EQ(Run(Walk(frames), &live), 0) << stderrText;
-        RunOptions rep;
-        rep.replay = file;
-        rep.frames = frames;
-        ASSERT_EQ(Run(rep, &replayed), 0) << stderrText;
-        EXPECT_EQ(replayed["frames"], frames);
-        EXPECT_EQ(replayed["stateHash"], live["stateHash"]) << "at frame " << frames;
-    }
+    ExpectReplaysMatchLiveRuns(file, [](int frames) { return Walk(frames); }, {60, 150, 240});
     nlohmann::json whole;
     RunOptions rep;
     rep.replay = file;

@@ -5,9 +5,9 @@
 #include <sstream>
 #include <utility>
 
+#include "app/AppRunFixture.h"
 #include "app/Application.h"
 #include "platform/TempDir.h"
-#include "platform/analytics/Analytics.h"
 #include "platform/log/Log.h"
 #include "platform/storage/PersistentStore.h"
 
@@ -15,27 +15,14 @@ using namespace ember;
 
 namespace {
 
-class GameRun : public ::testing::Test {
+class GameRun : public test::AppRunFixture {
   protected:
-    void SetUp() override { unsetenv("EMBER_DATA"); }
-    void TearDown() override {
-        Analytics::Reset();
-        PersistentStore::SetActive(nullptr);
-    }
     // Runs the game headless and returns the summary line it prints.
     nlohmann::json Run(RunOptions o, int expectedCode = 0) {
         o.headless = true;
-        o.summary = true;
-        testing::internal::CaptureStdout();
-        int code = Application(o).Run();
-        std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(code, expectedCode);
-        std::istringstream lines(out);
-        std::string last;
-        for (std::string line; std::getline(lines, line);)
-            if (!line.empty() && line[0] == '{') last = line;
-        nlohmann::json summary = nlohmann::json::parse(last, nullptr, false);
-        EXPECT_FALSE(summary.is_discarded()) << out;
+        nlohmann::json summary;
+        EXPECT_EQ(AppRunFixture::Run(o, &summary), expectedCode) << stderrText;
+        EXPECT_FALSE(summary.is_discarded()) << stderrText;
         return summary;
     }
     // Runs the game headless where it must refuse to start: the exit code and what it printed on
@@ -55,8 +42,6 @@ class GameRun : public ::testing::Test {
         }
         return ids;
     }
-    LogCapture log;
-    TempDir dir;
 };
 
 TEST_F(GameRun, AFreshRunStartsPlayLoadsTheGameAndReportsPlayTime) {
