@@ -38,10 +38,9 @@ Goal StandOn(const Sight::Spot& spot, std::string what) {
 // something to take, and steps off it if it stands there already.
 Goal WaitBeside(const Sight::Spot& spot, ember::Vec3 hunter, std::string what) {
     if (!spot.seen) return {};
-    ember::Vec3 away = hunter - spot.position;
+    const float length = FlatDistance(hunter, spot.position);
+    ember::Vec3 away = length > 0.05f ? (hunter - spot.position) / length : ember::Vec3(1, 0, 0);
     away.y = 0;
-    const float length = std::hypot(away.x, away.z);
-    away = length > 0.05f ? away / length : ember::Vec3(1, 0, 0);
     return Walk(std::move(what), spot.position + away * kBesideSpot, kStandRadius);
 }
 

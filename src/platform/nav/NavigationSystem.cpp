@@ -20,6 +20,11 @@ float YawOf(const Transform& t) {
     return std::atan2(f.x, f.z) * math::kRad2Deg;
 }
 
+// Whether the walkable layers (a mask, one bit a layer) include `layer`.
+bool OnWalkableLayer(int layer, std::uint32_t walkable) {
+    return layer >= 0 && layer < 32 && (walkable >> layer & 1u);
+}
+
 }  // namespace
 
 NavigationSystem::NavigationSystem(World& world) : world_(world), mesh_(), crowd_(mesh_) {}
@@ -35,8 +40,7 @@ bool NavigationSystem::SourceLive(const Component& component, std::uint32_t walk
     const GameObject& object = component.gameObject();
     // The layer first: most boxes (crates, meat, walls) are on no walkable layer, and that is
     // the cheapest thing to read.
-    const int layer = object.layer();
-    if (layer < 0 || layer >= 32 || !(walkable >> layer & 1u)) return false;
+    if (!OnWalkableLayer(object.layer(), walkable)) return false;
     if (component.IsDestroyed() || object.IsDestroyed() || object.IsTemplate() || !object.activeInHierarchy())
         return false;
     if (component.IsBehaviour() && !static_cast<const Behaviour&>(component).enabled()) return false;
@@ -161,8 +165,7 @@ void NavigationSystem::SyncGeometry() {
             sources_.pop_back();
             continue;
         }
-        const int layer = c->gameObject().layer();
-        if (!s.readable || layer < 0 || layer >= 32 || !(walkable >> layer & 1u)) {
+        if (!s.readable || !OnWalkableLayer(c->gameObject().layer(), walkable)) {
             // A trigger, a box whose size cannot be read, or off the walkable layers: no ground
             // until its object changes layer.
             if (s.active) mesh_.SetActive(s.id, false);
