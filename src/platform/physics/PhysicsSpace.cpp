@@ -39,7 +39,7 @@ PhysicsSpace::Impl::~Impl() {
         if (c->inSolver) dynamics.removeCollisionObject(c->solverObject.get());
     }
     for (auto& b : bodies)
-        if (b->inSolver) dynamics.removeRigidBody(b->rigid.get());
+        if (b->inSolver) LeaveSolver(*b);
 }
 
 PhysicsSpace::PhysicsSpace() : impl_(std::make_unique<Impl>()) {}
@@ -67,6 +67,7 @@ void PhysicsSpace::SetLayers(const PhysicsLayers& layers) {
     }
     for (std::uint32_t b = 0; b < m.bodies.size(); ++b)
         if (m.bodies[b]->alive) m.RebuildBody(b);
+    m.parkingSettled = false;  // which layers meet may have changed
     m.EndIneligiblePairs(live);
 }
 

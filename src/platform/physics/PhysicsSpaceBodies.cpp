@@ -1,6 +1,7 @@
 #include "platform/physics/bullet/PhysicsSpaceImpl.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 #include "platform/log/Log.h"
@@ -9,18 +10,91 @@
 #include "platform/physics/bullet/BulletShapes.h"
 
 // Rigid bodies: one Bullet rigid body per dynamic or kinematic body, a compound of its solid
-// colliders, rebuilt whenever what it is made of changes; and the solver step that moves them.
+// colliders, rebuilt whenever what it is made of changes; which kinematic bodies the solver can
+// do without; and the solver step that moves them.
 
 namespace ember {
+
+void PhysicsSpace::Impl::JoinSolver(BodyRec& b) {
+    dynamics.addRigidBody(b.rigid.get(), int(b.group), int(b.mask));
+    b.inSolver = true;
+    b.countedGroups = b.type == BodyType::Dynamic ? b.group : 0;
+    for (std::uint32_t bits = b.countedGroups; bits; bits &= bits - 1)
+        if (dynamicLayers[std::countr_zero(bits)]++ == 0) {
+            dynamicGroups |= bits & -bits;
+            parkingSettled = false;
+        }
+}
+
+void PhysicsSpace::Impl::LeaveSolver(BodyRec& b) {
+    dynamics.removeRigidBody(b.rigid.get());
+    b.inSolver = false;
+    for (std::uint32_t bits = b.countedGroups; bits; bits &= bits - 1)
+        if (--dynamicLayers[std::countr_zero(bits)] == 0) {
+            dynamicGroups &= ~(bits & -bits);
+            parkingSettled = false;
+        }
+    b.countedGroups = 0;
+}
+
+bool PhysicsSpace::Impl::MeetsDynamic(const BodyRec& b) const {
+    if (!(b.mask & dynamicGroups)) return false;
+    std::uint32_t met = 0;  // layers the dynamic bodies meet
+    for (std::uint32_t bits = dynamicGroups; bits; bits &= bits - 1)
+        met |= layers.CollisionMask(std::countr_zero(bits));
+    return (b.group & met) != 0;
+}
+
+void PhysicsSpace::Impl::Unpark(BodyRec& b) {
+    btRigidBody& rigid = *b.rigid;
+    rigid.setWorldTransform(b.motion->target);
+    // The step it starts with derives its velocity from where it stood at the last step.
+    rigid.setInterpolationWorldTransform(b.movedAfterStep == steps ? b.stepStart : b.motion->target);
+    b.parked = false;
+    JoinSolver(b);
+}
+
+void PhysicsSpace::Impl::SettleParking() {
+    if (parkingSettled) return;
+    parkingSettled = true;
+    for (auto& bp : bodies) {
+        BodyRec& b = *bp;
+        if (!b.alive || b.type != BodyType::Kinematic) continue;
+        const bool meets = MeetsDynamic(b);
+        if (meets && b.parked) {
+            Unpark(b);
+        } else if (!meets && b.inSolver) {
+            KinematicVelocity(b, b.lastLinear, b.lastAngular);
+            if (b.movedAfterStep != steps) {  // still where it stood at the last step
+                b.movedAfterStep = steps;
+                b.stepStart = b.motion->target;
+            }
+            LeaveSolver(b);
+            b.parked = true;
+        }
+    }
+}
+
+void PhysicsSpace::Impl::KinematicVelocity(const BodyRec& b, btVector3& linear, btVector3& angular) const {
+    if (!b.parked) {
+        linear = b.rigid->getLinearVelocity();
+        angular = b.rigid->getAngularVelocity();
+    } else if (b.movedAfterStep == steps) {  // moved since the last step: that step's velocity
+        linear = b.lastLinear;
+        angular = b.lastAngular;
+    } else if (b.movedAfterStep + 1 == steps && lastDt > 0) {  // moved before the last step
+        btTransformUtil::calculateVelocity(b.stepStart, b.motion->target, lastDt, linear, angular);
+    } else {
+        linear = angular = btVector3(0, 0, 0);
+    }
+}
 
 void PhysicsSpace::Impl::RebuildBody(std::uint32_t slot) {
     if (!IsRigid(slot)) return;
     BodyRec& b = *bodies[slot];
     if (!b.alive) return;
-    if (b.inSolver) {
-        dynamics.removeRigidBody(b.rigid.get());
-        b.inSolver = false;
-    }
+    if (b.inSolver) LeaveSolver(b);
+    b.parked = false;
     std::vector<ColliderRec*> solids;
     for (std::uint32_t s : b.colliders) {
         ColliderRec& c = *colliders[s];
@@ -41,6 +115,8 @@ void PhysicsSpace::Impl::RebuildBody(std::uint32_t slot) {
         mask |= layers.CollisionMask(c->layer);
     }
     b.centerOfMass = volume > 0 ? com / volume : Vec3(0);
+    b.group = group;
+    b.mask = mask;
 
     btTransform frame = BodyFrame(b);
     btTransform toBody = frame.inverse();
@@ -90,9 +166,15 @@ void PhysicsSpace::Impl::RebuildBody(std::uint32_t slot) {
     // Only a kinematic body is driven through its motion state. A dynamic one is read back from
     // the body itself (Simulate), so Bullet need not work out and hand over its pose each step.
     rigid.setMotionState(b.type == BodyType::Kinematic ? b.motion.get() : nullptr);
-    dynamics.addRigidBody(&rigid, int(group), int(mask));
-    if (!b.useGravity) rigid.setGravity(btVector3(0, 0, 0));
-    b.inSolver = true;
+    b.movedAfterStep = steps;  // as the solver would, it starts from here at rest
+    b.stepStart = frame;
+    b.lastLinear = b.lastAngular = btVector3(0, 0, 0);
+    if (b.type == BodyType::Kinematic && !MeetsDynamic(b)) {
+        b.parked = true;
+    } else {
+        JoinSolver(b);
+        if (!b.useGravity) rigid.setGravity(btVector3(0, 0, 0));
+    }
 }
 
 std::uint32_t PhysicsSpace::Impl::CreateBody(const BodyDesc& d) {
@@ -132,10 +214,8 @@ std::uint32_t PhysicsSpace::Impl::CreateBody(const BodyDesc& d) {
 
 void PhysicsSpace::Impl::DestroyBody(std::uint32_t slot) {
     BodyRec& b = *bodies[slot];
-    if (b.inSolver) {
-        dynamics.removeRigidBody(b.rigid.get());
-        b.inSolver = false;
-    }
+    if (b.inSolver) LeaveSolver(b);
+    b.parked = false;
     b.alive = false;
     std::vector<std::uint32_t> released = std::move(b.colliders);
     b.colliders.clear();
@@ -159,6 +239,13 @@ void PhysicsSpace::Impl::SetBodyPose(BodyRec& b, Vec3 position, Quat rotation) {
     b.rotation = glm::normalize(rotation);
     if (b.rigid) {
         btTransform frame = BodyFrame(b);
+        if (b.type == BodyType::Kinematic && b.movedAfterStep != steps) {
+            // The first move since the last step: what a parked body needs to move on as the
+            // solver would have moved it.
+            KinematicVelocity(b, b.lastLinear, b.lastAngular);
+            b.movedAfterStep = steps;
+            b.stepStart = b.motion->target;
+        }
         b.motion->target = frame;
         if (b.type == BodyType::Dynamic) {
             b.rigid->setWorldTransform(frame);
@@ -171,7 +258,10 @@ void PhysicsSpace::Impl::SetBodyPose(BodyRec& b, Vec3 position, Quat rotation) {
 }
 
 void PhysicsSpace::Impl::Simulate(float dt) {
+    SettleParking();
     dynamics.stepSimulation(dt, 0, dt);
+    ++steps;
+    lastDt = dt;
     for (auto& bp : bodies) {
         BodyRec& b = *bp;
         if (!b.alive || b.type != BodyType::Dynamic || !b.inSolver) continue;
@@ -266,7 +356,11 @@ Quat PhysicsSpace::BodyRotation(BodyId id) const {
 
 Vec3 PhysicsSpace::Velocity(BodyId id) const {
     const Impl::BodyRec* b = impl_->Find(id);
-    return b && b->rigid ? FromBt(b->rigid->getLinearVelocity()) : Vec3(0);
+    if (!b || !b->rigid) return Vec3(0);
+    if (b->type != BodyType::Kinematic) return FromBt(b->rigid->getLinearVelocity());
+    btVector3 linear, angular;
+    impl_->KinematicVelocity(*b, linear, angular);
+    return FromBt(linear);
 }
 
 void PhysicsSpace::SetVelocity(BodyId id, Vec3 velocity) {
@@ -278,7 +372,11 @@ void PhysicsSpace::SetVelocity(BodyId id, Vec3 velocity) {
 
 Vec3 PhysicsSpace::AngularVelocity(BodyId id) const {
     const Impl::BodyRec* b = impl_->Find(id);
-    return b && b->rigid ? FromBt(b->rigid->getAngularVelocity()) : Vec3(0);
+    if (!b || !b->rigid) return Vec3(0);
+    if (b->type != BodyType::Kinematic) return FromBt(b->rigid->getAngularVelocity());
+    btVector3 linear, angular;
+    impl_->KinematicVelocity(*b, linear, angular);
+    return FromBt(angular);
 }
 
 void PhysicsSpace::SetAngularVelocity(BodyId id, Vec3 angularVelocity) {

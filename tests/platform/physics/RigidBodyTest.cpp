@@ -143,6 +143,46 @@ TEST(RigidBodies, KinematicBodiesFollowTheirObjectAndPushDynamicOnes) {
     EXPECT_GT(s.space.BodyPosition(pusher).z, 1.0f);
 }
 
+// A kinematic body no dynamic body can meet is left out of the solver. It still pushes one that
+// arrives later on a layer it meets (here after the only other dynamic body, on a layer it does
+// not meet, went), reports the velocity it is moved with all along, and passes through once its
+// own layer no longer meets the other's.
+TEST(RigidBodies, KinematicBodiesPushDynamicOnesThatArriveLater) {
+    BodyScene s;
+    PhysicsLayers layers;
+    layers.SetCollides(3, 9, false);
+    layers.SetCollides(5, 0, false);
+    s.space.SetLayers(layers);
+    BodyId pusher = s.Body({-2, 0.5f, 0}, 1, BodyType::Kinematic);
+    ColliderId pusherBox = s.Attach(pusher, ColliderShape::Box({1, 1, 1}), Vec3(0), Vec3(1), 3);
+    BodyId ghost = s.Body({-1, 0.15f, 0});
+    s.Attach(ghost, ColliderShape::Box({0.3f, 0.3f, 0.3f}), Vec3(0), Vec3(1), 9);
+    int step = 0;
+    auto push = [&](int steps, float speed) {
+        for (int i = 0; i < steps; ++i, ++step) {
+            Vec3 at = s.space.BodyPosition(pusher) + Vec3(speed * kStep, 0, 0);
+            s.space.SetBodyPose(pusher, at, kNoTurn);
+            s.space.Step(kStep);
+            EXPECT_NEAR(s.space.Velocity(pusher).x, speed, 1e-3) << "step " << step;
+        }
+    };
+    push(10, 2);
+    EXPECT_NEAR(s.space.BodyPosition(ghost).x, -1, 1e-4);  // passed through
+    s.space.DestroyBody(ghost);
+    push(10, 2);
+    BodyId meat = s.Meat({0, 0.15f, 0});  // layer 0, which the pusher meets
+    push(80, 2);
+    EXPECT_NEAR(s.space.BodyPosition(pusher).x, 2, 1e-3);
+    EXPECT_GT(s.space.BodyPosition(meat).x, 2 + 0.5f);  // ahead of it
+
+    s.space.SetColliderLayer(pusherBox, 5);
+    push(50, 0);  // the meat slides to a stop
+    const float shoved = s.space.BodyPosition(meat).x;
+    push(40, 4);
+    EXPECT_GT(s.space.BodyPosition(pusher).x, shoved + 1);
+    EXPECT_NEAR(s.space.BodyPosition(meat).x, shoved, 0.05f);
+}
+
 // The pose written back is that of the body's object, wherever its colliders sit: a box one
 // metre to the side of its object lands flat, its object one metre beside it.
 TEST(RigidBodies, OffsetAndScaledCollidersRestWhereTheyShould) {

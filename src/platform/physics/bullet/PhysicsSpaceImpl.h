@@ -5,12 +5,16 @@
 //
 // Two Bullet worlds share the work. The dynamics world holds what the solver needs: solid
 // static colliders, one rigid body per dynamic or kinematic body (a compound of its solid
-// colliders) and the movers' capsules as kinematic obstacles. The collider space holds every
-// enabled collider on its own, exactly as placed; queries, mover sweeps and trigger pairs run
-// there, so the solver never sees a trigger and a query never has to look inside a compound.
+// colliders) and the movers' capsules as kinematic obstacles. A kinematic body only pushes
+// dynamic ones, so while no dynamic body is on a layer it can meet it stays out of the solver
+// (parked) and costs nothing there; it comes back, moving as it would have, when one appears.
+// The collider space holds every enabled collider on its own, exactly as placed; queries, mover sweeps and
+// trigger pairs run there, so the solver never sees a trigger and a query never has to look inside a
+// compound.
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -64,7 +68,16 @@ struct PhysicsSpace::Impl {
         std::unique_ptr<btCompoundShape> compound;
         std::unique_ptr<TargetMotionState> motion;
         std::unique_ptr<btRigidBody> rigid;
+        std::uint32_t group = 0, mask = 0;  // the solver's filter bits: its solids' layers, what they meet
+        std::uint32_t countedGroups = 0;    // layers it counts for in dynamicLayers while in the solver
         bool inSolver = false;
+        bool parked = false;  // kinematic, and no dynamic body is on a layer it meets
+        // A kinematic body's moves between steps, so that one back from parking starts with the
+        // velocity the solver would have derived: the step count when it was first moved after a
+        // step, its target then, and the velocity of the step before.
+        std::uint64_t movedAfterStep = 0;
+        btTransform stepStart = btTransform::getIdentity();
+        btVector3 lastLinear{0, 0, 0}, lastAngular{0, 0, 0};
     };
     struct MoverRec {
         std::uint32_t generation = 1;
@@ -107,6 +120,12 @@ struct PhysicsSpace::Impl {
     std::size_t liveColliders = 0;
 
     PhysicsLayers layers;
+    // Dynamic bodies in the solver, per layer of their solids; parking follows the layers in use.
+    std::array<std::uint32_t, PhysicsLayers::kCount> dynamicLayers{};
+    std::uint32_t dynamicGroups = 0;  // layers with a dynamic body
+    bool parkingSettled = true;       // false once dynamicGroups or the layers changed
+    std::uint64_t steps = 0;          // solver steps taken
+    float lastDt = 0;
     TriggerTracker tracker;
     std::vector<TriggerTracker::Overlap> touching;  // reused by every step
     TriggerListener listener;
@@ -184,6 +203,15 @@ struct PhysicsSpace::Impl {
         return Frame(b.position, b.rotation) * btTransform(btQuaternion::getIdentity(), ToBt(b.centerOfMass));
     }
     void RebuildBody(std::uint32_t slot);
+    void JoinSolver(BodyRec& b);
+    void LeaveSolver(BodyRec& b);
+    // Whether a kinematic body may meet one of the dynamic bodies: it is parked otherwise.
+    bool MeetsDynamic(const BodyRec& b) const;
+    // Parks and brings back kinematic bodies after the dynamic bodies' layers changed.
+    void SettleParking();
+    void Unpark(BodyRec& b);
+    // A kinematic body's velocity as the solver derived (or, parked, would have derived) it.
+    void KinematicVelocity(const BodyRec& b, btVector3& linear, btVector3& angular) const;
     std::uint32_t CreateBody(const BodyDesc& d);
     void DestroyBody(std::uint32_t slot);
     void SetBodyPose(BodyRec& b, Vec3 position, Quat rotation);
