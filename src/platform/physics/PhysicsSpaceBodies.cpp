@@ -241,8 +241,8 @@ void PhysicsSpace::Impl::SetBodyPose(BodyRec& b, Vec3 position, Quat rotation) {
         btTransform frame = BodyFrame(b);
         if (b.type == BodyType::Kinematic && b.movedAfterStep != steps) {
             // The first move since the last step: what a parked body needs to move on as the
-            // solver would have moved it.
-            KinematicVelocity(b, b.lastLinear, b.lastAngular);
+            // solver would have moved it (one in the solver keeps the velocity Bullet derived).
+            if (b.parked) KinematicVelocity(b, b.lastLinear, b.lastAngular);
             b.movedAfterStep = steps;
             b.stepStart = b.motion->target;
         }

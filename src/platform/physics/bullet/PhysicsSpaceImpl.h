@@ -26,6 +26,7 @@
 #include "platform/physics/bullet/BulletMath.h"
 #include "platform/physics/bullet/SharedShapes.h"
 #include "platform/physics/bullet/SolverPairFilter.h"
+#include "platform/physics/bullet/SolverWorld.h"
 #include "platform/physics/bullet/TargetMotionState.h"
 
 namespace ember {
@@ -103,7 +104,7 @@ struct PhysicsSpace::Impl {
     btCollisionDispatcher solverDispatcher{&config};
     btDbvtBroadphase solverBroadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics{&solverDispatcher, &solverBroadphase, &solver, &config};
+    SolverWorld dynamics{&solverDispatcher, &solverBroadphase, &solver, &config};
     btCollisionDispatcher spaceDispatcher{&config};
     btDbvtBroadphase spaceBroadphase;
     btCollisionWorld space{&spaceDispatcher, &spaceBroadphase, &config};
