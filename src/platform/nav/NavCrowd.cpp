@@ -21,8 +21,9 @@ namespace {
 
 constexpr int kSearchNodes = 4096;
 constexpr int kMaxPathPolys = 256;  // what a crowd corridor holds
-// Islands rarely number more than a handful, and the machine is shared with the rest of the game.
-constexpr int kMaxWorkers = 3;
+// Threads besides the caller's: a scene has a handful of islands, and no more threads start than
+// there are crowds with agents to step beside the caller's.
+constexpr int kMaxWorkers = 5;
 
 void ToFloat3(Vec3 v, float* out) {
     out[0] = v.x;
@@ -409,8 +410,13 @@ void NavCrowd::Update(float dt) {
         return;
     }
     // Each crowd touches only its own Detour crowd and query and its own agents' entries, and
-    // the mesh is only read: they can step at the same time.
-    if (!pool_) pool_ = std::make_unique<NavWorkerPool>(workers_);
+    // the mesh is only read: they can step at the same time, in any order. The biggest go
+    // first, so no thread is left with two big ones while others wait.
+    std::stable_sort(busy.begin(), busy.end(), [](const NavRegionCrowd* a, const NavRegionCrowd* b) {
+        return a->count() > b->count();
+    });
+    const int workers = std::min(workers_, static_cast<int>(busy.size()) - 1);
+    if (!pool_ || pool_->workers() < workers) pool_ = std::make_unique<NavWorkerPool>(workers);
     pool_->Run(static_cast<int>(busy.size()),
                [&](int i) { busy[static_cast<size_t>(i)]->Step(dt, agents_); });
 }

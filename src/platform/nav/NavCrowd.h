@@ -109,7 +109,7 @@ class NavCrowd {
     int liveCount_ = 0;
     uint64_t seenVersion_ = 0;
     int workers_ = 0;
-    std::unique_ptr<NavWorkerPool> pool_;  // started when two crowds first have agents
+    std::unique_ptr<NavWorkerPool> pool_;  // started when two crowds first have agents to step
 };
 
 }  // namespace ember
