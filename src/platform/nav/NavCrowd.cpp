@@ -378,9 +378,8 @@ void NavCrowd::OnMeshChanged() {
         if (!agent.used) continue;
         dtCrowdAgent* ag = CrowdAgent(agent);
         agent.remainingKnown = false;
-        const dtQueryFilter* filter = CrowdOf(agent).filter();
         if (ag->state != DT_CROWDAGENT_STATE_WALKING ||
-            !query_->isValidPolyRef(ag->corridor.getFirstPoly(), filter)) {
+            !query_->isValidPolyRef(ag->corridor.getFirstPoly(), CrowdOf(agent).filter())) {
             // The ground under it was rebuilt (or has just appeared): stand on the new polygons.
             const float vel[3] = {ag->vel[0], ag->vel[1], ag->vel[2]};
             if (PlaceOnMesh(agent, FromFloat3(ag->npos))) dtVcopy(CrowdAgent(agent)->vel, vel);
@@ -389,6 +388,7 @@ void NavCrowd::OnMeshChanged() {
         MoveTo(agent, CrowdFor(ag->corridor.getFirstPoly(), agent.region));
         ag = CrowdAgent(agent);
         if (!agent.hasDestination) continue;
+        const dtQueryFilter* filter = CrowdOf(agent).filter();
         const bool shortRoute = !agent.routed || ag->corridor.getLastPoly() != ag->targetRef;
         const bool broken = !query_->isValidPolyRef(ag->targetRef, filter) ||
                             !ag->corridor.isValid(ag->corridor.getPathCount(), query_, filter);

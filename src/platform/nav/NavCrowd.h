@@ -73,8 +73,9 @@ class NavCrowd {
     // every crowd in turn on the caller's). Agents end up in the same places either way.
     void SetWorkerThreads(int workers);
     int workerThreads() const { return workers_; }
-    // Connected regions of the mesh that have a crowd of their own, and the region an agent
-    // walks on (-1 when it is off the mesh); agents in different regions never meet.
+    // Crowds the agents are spread over (one for each region that has had agents; agents off
+    // the mesh wait in the first), and the connected region of the mesh an agent walks on (-1
+    // when it is off the mesh): agents in different regions never meet.
     int crowdCount() const { return static_cast<int>(regions_.size()); }
     int RegionOf(int id) const;
 
