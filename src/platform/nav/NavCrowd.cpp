@@ -24,6 +24,8 @@ constexpr int kMaxPathPolys = 256;  // what a crowd corridor holds
 // Threads besides the caller's: a scene has a handful of islands, and no more threads start than
 // there are crowds with agents to step beside the caller's.
 constexpr int kMaxWorkers = 5;
+// Fewer agents than this outside the biggest crowd are stepped on the caller's thread.
+constexpr int kAgentsWorthAThread = 64;
 
 void ToFloat3(Vec3 v, float* out) {
     out[0] = v.x;
@@ -403,9 +405,15 @@ void NavCrowd::Update(float dt) {
         OnMeshChanged();
     }
     std::vector<NavRegionCrowd*> busy;
-    for (const auto& crowd : regions_)
-        if (crowd->count() > 0) busy.push_back(crowd.get());
-    if (busy.size() < 2 || workers_ == 0) {
+    int total = 0, biggest = 0;
+    for (const auto& crowd : regions_) {
+        if (crowd->count() == 0) continue;
+        busy.push_back(crowd.get());
+        total += crowd->count();
+        biggest = std::max(biggest, crowd->count());
+    }
+    // Waking a thread costs about as much as stepping a few dozen agents.
+    if (busy.size() < 2 || workers_ == 0 || total - biggest < kAgentsWorthAThread) {
         for (NavRegionCrowd* crowd : busy) crowd->Step(dt, agents_);
         return;
     }
