@@ -50,7 +50,7 @@ NavCrowd::NavCrowd(NavTileMesh& mesh, int capacity)
     if (!query_ || dtStatusFailed(query_->init(mesh_.detourMesh(), kSearchNodes)))
         Log::Error("Navigation agents: could not set up route finding");
     // Agents off the mesh wait in the first crowd, which is always there.
-    regions_.push_back(std::make_unique<NavRegionCrowd>(mesh_.detourMesh(), capacity_));
+    crowds_.push_back(std::make_unique<NavRegionCrowd>(mesh_.detourMesh(), capacity_));
     regionOfCrowd_.push_back(-1);
     regionMap_.Build(*mesh_.detourMesh());
     Regroup();
@@ -80,7 +80,7 @@ const NavCrowd::Agent* NavCrowd::Find(int id) const {
 }
 
 dtCrowdAgent* NavCrowd::CrowdAgent(const Agent& agent) const {
-    if (agent.region < 0 || agent.crowdIndex < 0) return nullptr;
+    if (agent.crowd < 0 || agent.crowdIndex < 0) return nullptr;
     return CrowdOf(agent).Agent(agent.crowdIndex);
 }
 
@@ -94,10 +94,10 @@ int NavCrowd::CrowdFor(std::uint64_t ref, int current) {
     crowd = current;
     if (regionOfCrowd_[static_cast<size_t>(crowd)] >= 0) {
         crowd = 0;
-        while (crowd < static_cast<int>(regions_.size()) && regionOfCrowd_[static_cast<size_t>(crowd)] >= 0)
+        while (crowd < static_cast<int>(crowds_.size()) && regionOfCrowd_[static_cast<size_t>(crowd)] >= 0)
             ++crowd;
-        if (crowd == static_cast<int>(regions_.size())) {
-            regions_.push_back(std::make_unique<NavRegionCrowd>(mesh_.detourMesh(), capacity_));
+        if (crowd == static_cast<int>(crowds_.size())) {
+            crowds_.push_back(std::make_unique<NavRegionCrowd>(mesh_.detourMesh(), capacity_));
             regionOfCrowd_.push_back(-1);
         }
     }
@@ -105,25 +105,25 @@ int NavCrowd::CrowdFor(std::uint64_t ref, int current) {
     return crowd;
 }
 
-void NavCrowd::MoveTo(Agent& agent, int region) {
-    if (agent.region == region) return;
+void NavCrowd::MoveTo(Agent& agent, int crowd) {
+    if (agent.crowd == crowd) return;
     NavRegionCrowd& from = CrowdOf(agent);
     const int id = static_cast<int>(&agent - agents_.data());
-    const int index = regions_[static_cast<size_t>(region)]->TakeOver(id, *from.Agent(agent.crowdIndex));
+    const int index = crowds_[static_cast<size_t>(crowd)]->TakeOver(id, *from.Agent(agent.crowdIndex));
     if (index < 0) return;  // logged; it stays where it was
     from.Remove(agent.crowdIndex);
-    agent.region = region;
+    agent.crowd = crowd;
     agent.crowdIndex = index;
 }
 
 int NavCrowd::Add(const NavAgentParams& params, Vec3 position, float yawDegrees) {
-    if (!regions_[0]->valid()) return -1;
+    if (!crowds_[0]->valid()) return -1;
     // Straight into the crowd of the ground it will stand on.
     float pos[3], nearest[3];
     ToFloat3(position, pos);
     dtPolyRef ref = 0;
-    query_->findNearestPoly(pos, regions_[0]->halfExtents(), regions_[0]->filter(), &ref, nearest);
-    const int region = CrowdFor(ref, 0);
+    query_->findNearestPoly(pos, crowds_[0]->halfExtents(), crowds_[0]->filter(), &ref, nearest);
+    const int crowd = CrowdFor(ref, 0);
 
     int id;
     if (!freeIds_.empty()) {
@@ -138,8 +138,8 @@ int NavCrowd::Add(const NavAgentParams& params, Vec3 position, float yawDegrees)
     agent.used = true;
     agent.params = params;
     agent.yaw = yawDegrees;
-    agent.region = region;
-    agent.crowdIndex = regions_[static_cast<size_t>(region)]->Add(id, pos);
+    agent.crowd = crowd;
+    agent.crowdIndex = crowds_[static_cast<size_t>(crowd)]->Add(id, pos);
     if (agent.crowdIndex < 0) {
         agent = Agent{};
         freeIds_.push_back(id);
@@ -169,7 +169,7 @@ bool NavCrowd::PlaceOnMesh(Agent& agent, Vec3 position) {
     ToFloat3(position, pos);
     dtPolyRef ref = 0;
     query_->findNearestPoly(pos, CrowdOf(agent).halfExtents(), CrowdOf(agent).filter(), &ref, nearest);
-    MoveTo(agent, CrowdFor(ref, agent.region));
+    MoveTo(agent, CrowdFor(ref, agent.crowd));
     dtCrowdAgent* ag = CrowdAgent(agent);
     dtVset(ag->vel, 0, 0, 0);
     dtVset(ag->dvel, 0, 0, 0);
@@ -366,10 +366,10 @@ void NavCrowd::Regroup() {
         if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
         const int region = regionMap_.RegionOf(ag->corridor.getFirstPoly());
         if (region < 0 || crowdOfRegion_[static_cast<size_t>(region)] >= 0 ||
-            regionOfCrowd_[static_cast<size_t>(agent.region)] >= 0)
+            regionOfCrowd_[static_cast<size_t>(agent.crowd)] >= 0)
             continue;
-        crowdOfRegion_[static_cast<size_t>(region)] = agent.region;
-        regionOfCrowd_[static_cast<size_t>(agent.region)] = region;
+        crowdOfRegion_[static_cast<size_t>(region)] = agent.crowd;
+        regionOfCrowd_[static_cast<size_t>(agent.crowd)] = region;
     }
 }
 
@@ -387,7 +387,7 @@ void NavCrowd::OnMeshChanged() {
             if (PlaceOnMesh(agent, FromFloat3(ag->npos))) dtVcopy(CrowdAgent(agent)->vel, vel);
             continue;
         }
-        MoveTo(agent, CrowdFor(ag->corridor.getFirstPoly(), agent.region));
+        MoveTo(agent, CrowdFor(ag->corridor.getFirstPoly(), agent.crowd));
         ag = CrowdAgent(agent);
         if (!agent.hasDestination) continue;
         const dtQueryFilter* filter = CrowdOf(agent).filter();
@@ -406,7 +406,7 @@ void NavCrowd::Update(float dt) {
     }
     std::vector<NavRegionCrowd*> busy;
     int total = 0, biggest = 0;
-    for (const auto& crowd : regions_) {
+    for (const auto& crowd : crowds_) {
         if (crowd->count() == 0) continue;
         busy.push_back(crowd.get());
         total += crowd->count();

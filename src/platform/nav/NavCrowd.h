@@ -76,7 +76,7 @@ class NavCrowd {
     // Crowds the agents are spread over (one for each region that has had agents; agents off
     // the mesh wait in the first), and the connected region of the mesh an agent walks on (-1
     // when it is off the mesh): agents in different regions never meet.
-    int crowdCount() const { return static_cast<int>(regions_.size()); }
+    int crowdCount() const { return static_cast<int>(crowds_.size()); }
     int RegionOf(int id) const;
 
     // Agents wider than this still walk but may see neighbours late.
@@ -88,20 +88,20 @@ class NavCrowd {
     Agent* Find(int id);
     const Agent* Find(int id) const;
     dtCrowdAgent* CrowdAgent(const Agent& agent) const;
-    NavRegionCrowd& CrowdOf(const Agent& agent) const { return *regions_[static_cast<size_t>(agent.region)]; }
+    NavRegionCrowd& CrowdOf(const Agent& agent) const { return *crowds_[static_cast<size_t>(agent.crowd)]; }
     bool Route(Agent& agent);
     void OnMeshChanged();
     bool PlaceOnMesh(Agent& agent, Vec3 position);
     // The crowd for agents standing on polygon `ref`: its region's, given one on first need;
     // `current` for a polygon of no known region.
     int CrowdFor(std::uint64_t ref, int current);
-    void MoveTo(Agent& agent, int region);
+    void MoveTo(Agent& agent, int crowd);
     void Regroup();
 
     NavTileMesh& mesh_;
     dtNavMeshQuery* query_ = nullptr;  // for the caller's thread; each crowd has its own
     int capacity_ = 0;                 // of each new crowd
-    std::vector<std::unique_ptr<NavRegionCrowd>> regions_;
+    std::vector<std::unique_ptr<NavRegionCrowd>> crowds_;
     NavRegionMap regionMap_;
     std::vector<int> crowdOfRegion_;  // by region of the map: the crowd given to it, or -1
     std::vector<int> regionOfCrowd_;  // by crowd: the region it serves, or -1

@@ -8,7 +8,7 @@ namespace ember {
 
 struct NavCrowdAgent {
     bool used = false;
-    int region = -1;      // the region crowd that holds it
+    int crowd = -1;       // the region crowd that holds it
     int crowdIndex = -1;  // its place in that crowd
     NavAgentParams params;
     float yaw = 0.0f;
