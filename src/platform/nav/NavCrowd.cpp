@@ -8,11 +8,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
+#include <thread>
 
 #include "platform/log/Log.h"
 #include "platform/nav/NavTileMesh.h"
+#include "platform/nav/NavWorkerPool.h"
 
 namespace ember {
 
@@ -20,13 +21,11 @@ namespace {
 
 constexpr int kSearchNodes = 4096;
 constexpr int kMaxPathPolys = 256;  // what a crowd corridor holds
-constexpr int kMaxCorners = 256;
-constexpr int kAvoidance = 0;
-constexpr unsigned char kSteeringFlags =
-    DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS |
-    DT_CROWD_OPTIMIZE_TOPO;  // index of the avoidance quality every agent uses
-// Within this of its destination an agent has arrived (the corridor drops closer corners).
-constexpr float kArrived = 0.01f;
+// Threads besides the caller's: a scene has a handful of islands, and no more threads start than
+// there are crowds with agents to step beside the caller's.
+constexpr int kMaxWorkers = 5;
+// Fewer agents than this outside the biggest crowd are stepped on the caller's thread.
+constexpr int kAgentsWorthAThread = 64;
 
 void ToFloat3(Vec3 v, float* out) {
     out[0] = v.x;
@@ -38,47 +37,36 @@ Vec3 FromFloat3(const float* v) {
     return {v[0], v[1], v[2]};
 }
 
-float HorizontalDistance(const float* a, const float* b) {
-    return std::sqrt(dtVdist2DSqr(a, b));
+int DefaultWorkers() {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 0, kMaxWorkers);
 }
 
 }  // namespace
 
-NavCrowd::NavCrowd(NavTileMesh& mesh, int capacity) : mesh_(mesh) {
+NavCrowd::NavCrowd(NavTileMesh& mesh, int capacity)
+    : mesh_(mesh), capacity_(std::max(capacity, 8)), workers_(DefaultWorkers()) {
     query_ = dtAllocNavMeshQuery();
     if (!query_ || dtStatusFailed(query_->init(mesh_.detourMesh(), kSearchNodes)))
         Log::Error("Navigation agents: could not set up route finding");
-    CreateCrowd(std::max(capacity, 8));
+    // Agents off the mesh wait in the first crowd, which is always there.
+    crowds_.push_back(std::make_unique<NavRegionCrowd>(mesh_.detourMesh(), capacity_));
+    regionOfCrowd_.push_back(-1);
+    regionMap_.Build(*mesh_.detourMesh());
+    Regroup();
     seenVersion_ = mesh_.version();
 }
 
 NavCrowd::~NavCrowd() {
-    dtFreeCrowd(crowd_);
+    pool_.reset();
     dtFreeNavMeshQuery(query_);
 }
 
-void NavCrowd::CreateCrowd(int capacity) {
-    dtFreeCrowd(crowd_);
-    crowd_ = dtAllocCrowd();
-    capacity_ = capacity;
-    if (!crowd_ || !crowd_->init(capacity, kMaxAgentRadius, mesh_.detourMesh())) {
-        Log::Error("Navigation agents: could not set up a crowd of " + std::to_string(capacity));
-        return;
-    }
-    // Avoidance qualities from coarse to fine; agents use a middle one, which keeps a thousand
-    // of them inside a frame while still walking around each other.
-    dtObstacleAvoidanceParams params;
-    std::memcpy(&params, crowd_->getObstacleAvoidanceParams(0), sizeof(params));
-    params.velBias = 0.5f;
-    params.adaptiveDivs = 5;
-    params.adaptiveRings = 2;
-    params.adaptiveDepth = 1;
-    crowd_->setObstacleAvoidanceParams(0, &params);
-    params.adaptiveDepth = 2;
-    crowd_->setObstacleAvoidanceParams(1, &params);
-    params.adaptiveDivs = 7;
-    params.adaptiveDepth = 3;
-    crowd_->setObstacleAvoidanceParams(2, &params);
+void NavCrowd::SetWorkerThreads(int workers) {
+    workers = std::max(workers, 0);
+    if (workers == workers_) return;
+    workers_ = workers;
+    pool_.reset();
 }
 
 NavCrowd::Agent* NavCrowd::Find(int id) {
@@ -92,30 +80,51 @@ const NavCrowd::Agent* NavCrowd::Find(int id) const {
 }
 
 dtCrowdAgent* NavCrowd::CrowdAgent(const Agent& agent) const {
-    if (!crowd_ || agent.crowdIndex < 0) return nullptr;
-    return crowd_->getEditableAgent(agent.crowdIndex);
+    if (agent.crowd < 0 || agent.crowdIndex < 0) return nullptr;
+    return CrowdOf(agent).Agent(agent.crowdIndex);
 }
 
-void NavCrowd::ApplyParams(const Agent& agent) const {
-    if (!crowd_ || agent.crowdIndex < 0) return;
-    const NavAgentParams& p = agent.params;
-    dtCrowdAgentParams cp;
-    std::memset(&cp, 0, sizeof(cp));
-    cp.radius = std::max(p.radius, 0.05f);
-    cp.height = std::max(p.height, 0.1f);
-    cp.maxAcceleration = std::max(p.acceleration, 0.0f);
-    cp.maxSpeed = std::max(p.speed, 0.0f);
-    cp.collisionQueryRange = cp.radius * 5.0f;
-    cp.pathOptimizationRange = cp.radius * 15.0f;
-    cp.separationWeight = 2.0f;
-    cp.updateFlags = kSteeringFlags | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-    cp.obstacleAvoidanceType = kAvoidance;
-    cp.queryFilterType = 0;
-    crowd_->updateAgentParameters(agent.crowdIndex, &cp);
+int NavCrowd::CrowdFor(std::uint64_t ref, int current) {
+    const int region = regionMap_.RegionOf(ref);
+    if (region < 0) return current;
+    int& crowd = crowdOfRegion_[static_cast<size_t>(region)];
+    if (crowd >= 0) return crowd;
+    // The asking agent's crowd takes the region if it serves none; else another that serves
+    // none, or a new one.
+    crowd = current;
+    if (regionOfCrowd_[static_cast<size_t>(crowd)] >= 0) {
+        crowd = 0;
+        while (crowd < static_cast<int>(crowds_.size()) && regionOfCrowd_[static_cast<size_t>(crowd)] >= 0)
+            ++crowd;
+        if (crowd == static_cast<int>(crowds_.size())) {
+            crowds_.push_back(std::make_unique<NavRegionCrowd>(mesh_.detourMesh(), capacity_));
+            regionOfCrowd_.push_back(-1);
+        }
+    }
+    regionOfCrowd_[static_cast<size_t>(crowd)] = region;
+    return crowd;
+}
+
+void NavCrowd::MoveTo(Agent& agent, int crowd) {
+    if (agent.crowd == crowd) return;
+    NavRegionCrowd& from = CrowdOf(agent);
+    const int id = static_cast<int>(&agent - agents_.data());
+    const int index = crowds_[static_cast<size_t>(crowd)]->TakeOver(id, *from.Agent(agent.crowdIndex));
+    if (index < 0) return;  // logged; it stays where it was
+    from.Remove(agent.crowdIndex);
+    agent.crowd = crowd;
+    agent.crowdIndex = index;
 }
 
 int NavCrowd::Add(const NavAgentParams& params, Vec3 position, float yawDegrees) {
-    if (!crowd_) return -1;
+    if (!crowds_[0]->valid()) return -1;
+    // Straight into the crowd of the ground it will stand on.
+    float pos[3], nearest[3];
+    ToFloat3(position, pos);
+    dtPolyRef ref = 0;
+    query_->findNearestPoly(pos, crowds_[0]->halfExtents(), crowds_[0]->filter(), &ref, nearest);
+    const int crowd = CrowdFor(ref, 0);
+
     int id;
     if (!freeIds_.empty()) {
         id = freeIds_.back();
@@ -129,24 +138,15 @@ int NavCrowd::Add(const NavAgentParams& params, Vec3 position, float yawDegrees)
     agent.used = true;
     agent.params = params;
     agent.yaw = yawDegrees;
-    ++liveCount_;
-
-    if (liveCount_ > crowd_->getAgentCount()) Grow();
-    float pos[3];
-    ToFloat3(position, pos);
-    dtCrowdAgentParams placeholder;
-    std::memset(&placeholder, 0, sizeof(placeholder));
-    placeholder.radius = 0.5f;
-    placeholder.height = 2.0f;
-    agent.crowdIndex = crowd_->addAgent(pos, &placeholder);
+    agent.crowd = crowd;
+    agent.crowdIndex = crowds_[static_cast<size_t>(crowd)]->Add(id, pos);
     if (agent.crowdIndex < 0) {
-        Log::Error("Navigation agents: the crowd is full");
         agent = Agent{};
         freeIds_.push_back(id);
-        --liveCount_;
         return -1;
     }
-    ApplyParams(agent);
+    ++liveCount_;
+    CrowdOf(agent).ApplyParams(agent.crowdIndex, params);
     PlaceOnMesh(agent, position);
     return id;
 }
@@ -154,7 +154,7 @@ int NavCrowd::Add(const NavAgentParams& params, Vec3 position, float yawDegrees)
 void NavCrowd::Remove(int id) {
     Agent* agent = Find(id);
     if (!agent) return;
-    if (crowd_ && agent->crowdIndex >= 0) crowd_->removeAgent(agent->crowdIndex);
+    CrowdOf(*agent).Remove(agent->crowdIndex);
     *agent = Agent{};
     freeIds_.push_back(id);
     --liveCount_;
@@ -164,47 +164,13 @@ bool NavCrowd::Contains(int id) const {
     return Find(id) != nullptr;
 }
 
-void NavCrowd::Grow() {
-    // The crowd has a fixed number of places: make a bigger one and bring every agent over,
-    // keeping where it stands, how fast it moves and where it is going.
-    struct Kept {
-        Vec3 position;
-        float vel[3];
-        int state;
-    };
-    std::vector<Kept> kept(agents_.size());
-    for (size_t i = 0; i < agents_.size(); ++i) {
-        const Agent& a = agents_[i];
-        if (!a.used || a.crowdIndex < 0) continue;
-        const dtCrowdAgent* ag = CrowdAgent(a);
-        kept[i].position = FromFloat3(ag->npos);
-        dtVcopy(kept[i].vel, ag->vel);
-        kept[i].state = ag->state;
-    }
-    CreateCrowd(capacity_ * 2);
-    dtCrowdAgentParams placeholder;
-    std::memset(&placeholder, 0, sizeof(placeholder));
-    placeholder.radius = 0.5f;
-    placeholder.height = 2.0f;
-    for (size_t i = 0; i < agents_.size(); ++i) {
-        Agent& a = agents_[i];
-        if (!a.used || a.crowdIndex < 0) continue;
-        float pos[3];
-        ToFloat3(kept[i].position, pos);
-        a.crowdIndex = crowd_->addAgent(pos, &placeholder);
-        ApplyParams(a);
-        PlaceOnMesh(a, kept[i].position);
-        if (dtCrowdAgent* ag = CrowdAgent(a)) dtVcopy(ag->vel, kept[i].vel);
-    }
-}
-
 bool NavCrowd::PlaceOnMesh(Agent& agent, Vec3 position) {
-    dtCrowdAgent* ag = CrowdAgent(agent);
-    if (!ag) return false;
     float pos[3], nearest[3];
     ToFloat3(position, pos);
     dtPolyRef ref = 0;
-    query_->findNearestPoly(pos, crowd_->getQueryHalfExtents(), crowd_->getFilter(0), &ref, nearest);
+    query_->findNearestPoly(pos, CrowdOf(agent).halfExtents(), CrowdOf(agent).filter(), &ref, nearest);
+    MoveTo(agent, CrowdFor(ref, agent.crowd));
+    dtCrowdAgent* ag = CrowdAgent(agent);
     dtVset(ag->vel, 0, 0, 0);
     dtVset(ag->dvel, 0, 0, 0);
     dtVset(ag->nvel, 0, 0, 0);
@@ -233,7 +199,7 @@ bool NavCrowd::Route(Agent& agent) {
     agent.remainingKnown = false;
     dtCrowdAgent* ag = CrowdAgent(agent);
     if (!ag || ag->state != DT_CROWDAGENT_STATE_WALKING) return false;
-    const dtQueryFilter* filter = crowd_->getFilter(0);
+    const dtQueryFilter* filter = CrowdOf(agent).filter();
 
     float target[3], targetPos[3];
     ToFloat3(agent.destination, target);
@@ -280,7 +246,7 @@ void NavCrowd::SetParams(int id, const NavAgentParams& params) {
     Agent* agent = Find(id);
     if (!agent) return;
     agent->params = params;
-    ApplyParams(*agent);
+    CrowdOf(*agent).ApplyParams(agent->crowdIndex, params);
 }
 
 NavAgentParams NavCrowd::params(int id) const {
@@ -372,54 +338,59 @@ bool NavCrowd::isOnNavMesh(int id) const {
     return ag && ag->state == DT_CROWDAGENT_STATE_WALKING;
 }
 
+int NavCrowd::RegionOf(int id) const {
+    const Agent* agent = Find(id);
+    const dtCrowdAgent* ag = agent ? CrowdAgent(*agent) : nullptr;
+    if (!ag || ag->state != DT_CROWDAGENT_STATE_WALKING) return -1;
+    return regionMap_.RegionOf(ag->corridor.getFirstPoly());
+}
+
 float NavCrowd::remainingDistance(int id) const {
     const Agent* agent = Find(id);
     if (!agent) return 0.0f;
     if (!agent->remainingKnown) {
-        agent->remaining = ComputeRemaining(*agent);
+        agent->remaining = CrowdOf(*agent).Remaining(*agent);
         agent->remainingKnown = true;
     }
     return agent->remaining;
 }
 
-float NavCrowd::ComputeRemaining(const Agent& agent) const {
-    dtCrowdAgent* ag = CrowdAgent(agent);
-    if (!ag || !agent.routed || ag->state != DT_CROWDAGENT_STATE_WALKING) return 0.0f;
-    if (ag->targetState == DT_CROWDAGENT_TARGET_NONE || ag->targetState == DT_CROWDAGENT_TARGET_VELOCITY)
-        return 0.0f;
-    const dtQueryFilter* filter = crowd_->getFilter(0);
-    // Most routes end within a few corners; only long ones need the whole corner list.
-    float verts[kMaxCorners * 3];
-    unsigned char flags[kMaxCorners];
-    dtPolyRef polys[kMaxCorners];
-    int n = ag->corridor.findCorners(verts, flags, polys, DT_CROWDAGENT_MAX_CORNERS, query_, filter);
-    if (n == DT_CROWDAGENT_MAX_CORNERS && !(flags[n - 1] & DT_STRAIGHTPATH_END))
-        n = ag->corridor.findCorners(verts, flags, polys, kMaxCorners, query_, filter);
-    float total = 0.0f;
-    const float* from = ag->npos;
-    for (int i = 0; i < n; ++i) {
-        total += dtVdist(from, &verts[i * 3]);
-        from = &verts[i * 3];
+void NavCrowd::Regroup() {
+    // Each region keeps the crowd its first agent (by id) is in where it can, so a bridge that
+    // joins two islands moves only the agents of one of them.
+    crowdOfRegion_.assign(static_cast<size_t>(regionMap_.count()), -1);
+    std::fill(regionOfCrowd_.begin(), regionOfCrowd_.end(), -1);
+    for (const Agent& agent : agents_) {
+        if (!agent.used) continue;
+        const dtCrowdAgent* ag = CrowdAgent(agent);
+        if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
+        const int region = regionMap_.RegionOf(ag->corridor.getFirstPoly());
+        if (region < 0 || crowdOfRegion_[static_cast<size_t>(region)] >= 0 ||
+            regionOfCrowd_[static_cast<size_t>(agent.crowd)] >= 0)
+            continue;
+        crowdOfRegion_[static_cast<size_t>(region)] = agent.crowd;
+        regionOfCrowd_[static_cast<size_t>(agent.crowd)] = region;
     }
-    return total;
 }
 
 void NavCrowd::OnMeshChanged() {
-    const dtQueryFilter* filter = crowd_->getFilter(0);
+    regionMap_.Build(*mesh_.detourMesh());
+    Regroup();
     for (Agent& agent : agents_) {
         if (!agent.used) continue;
         dtCrowdAgent* ag = CrowdAgent(agent);
-        if (!ag) continue;
         agent.remainingKnown = false;
         if (ag->state != DT_CROWDAGENT_STATE_WALKING ||
-            !query_->isValidPolyRef(ag->corridor.getFirstPoly(), filter)) {
+            !query_->isValidPolyRef(ag->corridor.getFirstPoly(), CrowdOf(agent).filter())) {
             // The ground under it was rebuilt (or has just appeared): stand on the new polygons.
             const float vel[3] = {ag->vel[0], ag->vel[1], ag->vel[2]};
-            const bool placed = PlaceOnMesh(agent, FromFloat3(ag->npos));
-            if (placed) dtVcopy(ag->vel, vel);
+            if (PlaceOnMesh(agent, FromFloat3(ag->npos))) dtVcopy(CrowdAgent(agent)->vel, vel);
             continue;
         }
+        MoveTo(agent, CrowdFor(ag->corridor.getFirstPoly(), agent.crowd));
+        ag = CrowdAgent(agent);
         if (!agent.hasDestination) continue;
+        const dtQueryFilter* filter = CrowdOf(agent).filter();
         const bool shortRoute = !agent.routed || ag->corridor.getLastPoly() != ag->targetRef;
         const bool broken = !query_->isValidPolyRef(ag->targetRef, filter) ||
                             !ag->corridor.isValid(ag->corridor.getPathCount(), query_, filter);
@@ -428,81 +399,34 @@ void NavCrowd::OnMeshChanged() {
 }
 
 void NavCrowd::Update(float dt) {
-    if (!crowd_ || dt <= 0.0f) return;
+    if (dt <= 0.0f) return;
     if (mesh_.version() != seenVersion_) {
         seenVersion_ = mesh_.version();
         OnMeshChanged();
     }
-
-    struct Pin {
-        int crowdIndex;
-        float pos[3];
-    };
-    std::vector<Pin> pins;
-    for (Agent& agent : agents_) {
-        if (!agent.used) continue;
-        dtCrowdAgent* ag = CrowdAgent(agent);
-        if (!ag || ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
-        const NavAgentParams& p = agent.params;
-
-        // Speed wanted this step: the agent's own speed, less when it must brake to halt at
-        // its stopping distance, none when stopped or arrived.
-        float speed = agent.stopped ? 0.0f : std::max(p.speed, 0.0f);
-        unsigned char flags = kSteeringFlags | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-        if (agent.routed && speed > 0.0f) {
-            const float slack =
-                remainingDistance(static_cast<int>(&agent - agents_.data())) - p.stoppingDistance;
-            speed = slack <= 0.0f ? 0.0f
-                                  : std::min(speed, std::sqrt(2.0f * std::max(p.acceleration, 0.0f) * slack));
-            // Over the last two radii the crowd slows agents down by itself and steers them
-            // clear of the mesh's edge, which would keep them short of a destination at the
-            // edge. Walk the last stretch straight, braking along the curve above.
-            if (speed > 0.0f && ag->ncorners > 0 &&
-                (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) {
-                const float slowRadius = 2.0f * ag->params.radius;
-                const float toEnd = HorizontalDistance(ag->npos, &ag->cornerVerts[(ag->ncorners - 1) * 3]);
-                if (toEnd < slowRadius) {
-                    speed *= slowRadius / std::max(toEnd, 1e-4f);
-                    flags = kSteeringFlags;
-                }
-            }
-        }
-        ag->params.updateFlags = flags;
-        ag->params.maxSpeed = speed;
-        if (agent.stopped && dtVlenSqr(ag->vel) == 0.0f) {
-            Pin pin{agent.crowdIndex, {}};
-            dtVcopy(pin.pos, ag->npos);
-            pins.push_back(pin);
-        }
+    std::vector<NavRegionCrowd*> busy;
+    int total = 0, biggest = 0;
+    for (const auto& crowd : crowds_) {
+        if (crowd->count() == 0) continue;
+        busy.push_back(crowd.get());
+        total += crowd->count();
+        biggest = std::max(biggest, crowd->count());
     }
-
-    crowd_->update(dt, nullptr);
-
-    // Agents that have come to a stop are not shoved around by those walking past.
-    for (const Pin& pin : pins) {
-        dtCrowdAgent* ag = crowd_->getEditableAgent(pin.crowdIndex);
-        ag->corridor.movePosition(pin.pos, query_, crowd_->getFilter(0));
-        dtVcopy(ag->npos, ag->corridor.getPos());
-        dtVset(ag->vel, 0, 0, 0);
+    // Waking a thread costs about as much as stepping a few dozen agents.
+    if (busy.size() < 2 || workers_ == 0 || total - biggest < kAgentsWorthAThread) {
+        for (NavRegionCrowd* crowd : busy) crowd->Step(dt, agents_);
+        return;
     }
-
-    for (Agent& agent : agents_) {
-        if (!agent.used) continue;
-        agent.remainingKnown = false;
-        dtCrowdAgent* ag = CrowdAgent(agent);
-        if (!ag || ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
-        if (agent.routed && remainingDistance(static_cast<int>(&agent - agents_.data())) < kArrived &&
-            ag->params.maxSpeed == 0.0f)
-            dtVset(ag->vel, 0, 0, 0);
-        // Face where it walks, turning no faster than its angular speed.
-        const float vx = ag->vel[0], vz = ag->vel[2];
-        if (vx * vx + vz * vz > 1e-4f) {
-            const float heading = std::atan2(vx, vz) * math::kRad2Deg;
-            const float turn = std::max(agent.params.angularSpeed, 0.0f) * dt;
-            const float delta = math::DeltaAngle(agent.yaw, heading);
-            agent.yaw = std::fmod(agent.yaw + std::clamp(delta, -turn, turn) + 360.0f, 360.0f);
-        }
-    }
+    // Each crowd touches only its own Detour crowd and query and its own agents' entries, and
+    // the mesh is only read: they can step at the same time, in any order. The biggest go
+    // first, so no thread is left with two big ones while others wait.
+    std::stable_sort(busy.begin(), busy.end(), [](const NavRegionCrowd* a, const NavRegionCrowd* b) {
+        return a->count() > b->count();
+    });
+    const int workers = std::min(workers_, static_cast<int>(busy.size()) - 1);
+    if (!pool_ || pool_->workers() < workers) pool_ = std::make_unique<NavWorkerPool>(workers);
+    pool_->Run(static_cast<int>(busy.size()),
+               [&](int i) { busy[static_cast<size_t>(i)]->Step(dt, agents_); });
 }
 
 }  // namespace ember

@@ -4,20 +4,29 @@
 // agents. Routes are found the moment a destination is set, so the remaining distance is right
 // from the first frame; when the mesh changes (a bridge appears) routes that ran short or
 // crossed rebuilt ground are found again before the next step.
+//
+// Agents that can never meet need not share a crowd: each connected region of the mesh (an
+// island, or islands joined by bridges) has its own, and an agent moves to another with all it
+// was doing when a rebuild joins or splits regions or it is warped. Separate crowds are stepped
+// side by side on a few threads that the caller waits for.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/math/Math.h"
 #include "platform/nav/NavAgentParams.h"
+#include "platform/nav/NavCrowdAgent.h"
 #include "platform/nav/NavPath.h"
+#include "platform/nav/NavRegionCrowd.h"
+#include "platform/nav/NavRegionMap.h"
 
-class dtCrowd;
 class dtNavMeshQuery;
 struct dtCrowdAgent;
 
 namespace ember {
 
 class NavTileMesh;
+class NavWorkerPool;
 
 class NavCrowd {
   public:
@@ -60,42 +69,48 @@ class NavCrowd {
 
     void Update(float dt);
 
+    // Threads besides the caller that step the crowds of separate regions side by side (0:
+    // every crowd in turn on the caller's). Agents end up in the same places either way.
+    void SetWorkerThreads(int workers);
+    int workerThreads() const { return workers_; }
+    // Crowds the agents are spread over (one for each region that has had agents; agents off
+    // the mesh wait in the first), and the connected region of the mesh an agent walks on (-1
+    // when it is off the mesh): agents in different regions never meet.
+    int crowdCount() const { return static_cast<int>(crowds_.size()); }
+    int RegionOf(int id) const;
+
     // Agents wider than this still walk but may see neighbours late.
-    static constexpr float kMaxAgentRadius = 1.0f;
+    static constexpr float kMaxAgentRadius = NavRegionCrowd::kMaxAgentRadius;
 
   private:
-    struct Agent {
-        bool used = false;
-        int crowdIndex = -1;
-        NavAgentParams params;
-        float yaw = 0.0f;
-        bool stopped = false;
-        bool hasDestination = false;
-        bool routed = false;  // the destination has a route in the agent's corridor
-        Vec3 destination{0.0f};
-        mutable bool remainingKnown = false;
-        mutable float remaining = 0.0f;
-    };
+    using Agent = NavCrowdAgent;
 
     Agent* Find(int id);
     const Agent* Find(int id) const;
     dtCrowdAgent* CrowdAgent(const Agent& agent) const;
+    NavRegionCrowd& CrowdOf(const Agent& agent) const { return *crowds_[static_cast<size_t>(agent.crowd)]; }
     bool Route(Agent& agent);
-    float ComputeRemaining(const Agent& agent) const;
     void OnMeshChanged();
     bool PlaceOnMesh(Agent& agent, Vec3 position);
-    void Grow();
-    void CreateCrowd(int capacity);
-    void ApplyParams(const Agent& agent) const;
+    // The crowd for agents standing on polygon `ref`: its region's, given one on first need;
+    // `current` for a polygon of no known region.
+    int CrowdFor(std::uint64_t ref, int current);
+    void MoveTo(Agent& agent, int crowd);
+    void Regroup();
 
     NavTileMesh& mesh_;
-    dtCrowd* crowd_ = nullptr;
-    dtNavMeshQuery* query_ = nullptr;
-    int capacity_ = 0;
+    dtNavMeshQuery* query_ = nullptr;  // for the caller's thread; each crowd has its own
+    int capacity_ = 0;                 // of each new crowd
+    std::vector<std::unique_ptr<NavRegionCrowd>> crowds_;
+    NavRegionMap regionMap_;
+    std::vector<int> crowdOfRegion_;  // by region of the map: the crowd given to it, or -1
+    std::vector<int> regionOfCrowd_;  // by crowd: the region it serves, or -1
     std::vector<Agent> agents_;
     std::vector<int> freeIds_;
     int liveCount_ = 0;
     uint64_t seenVersion_ = 0;
+    int workers_ = 0;
+    std::unique_ptr<NavWorkerPool> pool_;  // started when two crowds first have agents to step
 };
 
 }  // namespace ember

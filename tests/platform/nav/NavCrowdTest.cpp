@@ -169,9 +169,12 @@ TEST_F(CrowdOnIslands, WarpMovesAnAgentAndKeepsItsDestination) {
 
 TEST_F(CrowdOnIslands, CrowdGrowsPastItsFirstSizeKeepingEveryAgent) {
     std::vector<int> ids;
+    std::vector<float> remaining;
+    const Vec3 target{-12, 0, 0};
     for (int i = 0; i < 100; ++i) {
         ids.push_back(crowd.Add({}, {-20.0f + (i % 10) * 1.5f, 0, -8.0f + (i / 10) * 1.5f}));
-        crowd.SetDestination(ids.back(), {-12, 0, 0});
+        crowd.SetDestination(ids.back(), target);
+        remaining.push_back(crowd.remainingDistance(ids.back()));
     }
     EXPECT_EQ(crowd.count(), 100);
     for (int i = 0; i < 100; ++i) {
@@ -182,5 +185,11 @@ TEST_F(CrowdOnIslands, CrowdGrowsPastItsFirstSizeKeepingEveryAgent) {
     crowd.Remove(ids[5]);
     EXPECT_FALSE(crowd.Contains(ids[5]));
     EXPECT_EQ(crowd.count(), 99);
+    // Their routes came along: one step on, each has about as far to go as before.
+    Run(kDt);
+    for (int i = 0; i < 100; ++i) {
+        if (i == 5) continue;
+        EXPECT_NEAR(crowd.remainingDistance(ids[i]), remaining[static_cast<size_t>(i)], 0.1f) << i;
+    }
     Run(1.0f);
 }
