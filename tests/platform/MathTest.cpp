@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/math/Math.h"
 
 using namespace ember;
@@ -30,6 +32,23 @@ TEST(Math, EulerRoundTrips) {
         Quat q = math::FromEuler(e);
         Quat back = math::FromEuler(math::ToEuler(q));
         EXPECT_LT(math::Angle(q, back), 0.01f);
+    }
+}
+
+// FromEuler leaves out the sine and cosine of zero angles; its quaternion must still be the
+// product of the three AngleAxis turns to the bit (signs of zero included), since saved and
+// replayed runs compare poses byte for byte.
+TEST(Math, EulerIsTheProductOfItsAxisTurnsToTheBit) {
+    const Vec3 samples[] = {{0, 0, 0},      {-0.0f, 0, 0},   {0, -0.0f, -0.0f}, {-25, 0, 0},
+                            {25, 0, 0},     {0, 0, -12},     {0, -20, 0},       {90, 0, 0},
+                            {0, 0, 90},     {-25, 0, 5},     {10, 20, 30},      {360, 0, 0},
+                            {1e-40f, 0, 0}, {-1e-40f, 0, 0}, {180, -0.0f, 0},   {1e-30f, -1e-30f, 0}};
+    for (Vec3 e : samples) {
+        Quat expected = math::AngleAxis(e.y, math::Up) * math::AngleAxis(e.x, math::Right) *
+                        math::AngleAxis(e.z, math::Forward);
+        Quat q = math::FromEuler(e);
+        EXPECT_EQ(std::memcmp(&q, &expected, sizeof q), 0)
+            << e.x << " " << e.y << " " << e.z << ": " << q.w << " " << q.x << " " << q.y << " " << q.z;
     }
 }
 

@@ -12,8 +12,17 @@ Quat AngleAxis(float degrees, Vec3 axis) {
     return glm::angleAxis(degrees * kDeg2Rad, axis / len);
 }
 
+// AngleAxis about one of the unit axes, worked out as glm does, without the sine and cosine of
+// a zero angle: sin(±0) is ±0 and cos(±0) is 1, so the quaternion is the same to the bit.
+// Most Euler rotations (an animated limb's swing) turn about one axis only.
+static Quat AboutUnitAxis(float degrees, Vec3 axis) {
+    const float half = degrees * kDeg2Rad * 0.5f;
+    if (half == 0) return Quat(1.0f, axis * half);
+    return Quat(std::cos(half), axis * std::sin(half));
+}
+
 Quat FromEuler(Vec3 d) {
-    return AngleAxis(d.y, Up) * AngleAxis(d.x, Right) * AngleAxis(d.z, Forward);
+    return AboutUnitAxis(d.y, Up) * AboutUnitAxis(d.x, Right) * AboutUnitAxis(d.z, Forward);
 }
 
 static float Wrap360(float a) {
