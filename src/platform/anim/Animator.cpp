@@ -329,6 +329,25 @@ void Animator::Advance(float deltaTime) {
     if (!due_.empty()) FireEvents(due_);
 }
 
+void Animator::PrefetchTables() const {
+    __builtin_prefetch(&gameObject());
+    __builtin_prefetch(values_.data());
+    const char* bound = reinterpret_cast<const char*>(bindings_.data());
+    for (std::size_t at = 0; at < bindings_.size() * sizeof(Bound); at += 64) __builtin_prefetch(bound + at);
+    const char* pose = reinterpret_cast<const char*>(poseA_.data());
+    for (std::size_t at = 0; at < poseA_.size() * sizeof(Pose); at += 64) __builtin_prefetch(pose + at);
+}
+
+void Animator::PrefetchTargetSlots(const World& world) const {
+    for (const Bound& b : bindings_) world.PrefetchLive(b.target);
+}
+
+void Animator::PrefetchTargets(const World& world) const {
+    for (const Bound& b : bindings_)
+        if (const Object* target = world.FindLive(b.target))
+            __builtin_prefetch(&static_cast<const GameObject*>(target)->transform(), 1);
+}
+
 void Animator::Step(Playing& p, double seconds) {
     const AnimatorController::State& state = controller_->states[p.state];
     p.startInclusive = p.fresh;

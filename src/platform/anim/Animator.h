@@ -55,6 +55,12 @@ class Animator : public Behaviour {
 
     // One animation step of `deltaTime` game seconds (the AnimationSystem calls it).
     void Advance(float deltaTime);
+    // Hints for the AnimationSystem, which calls them a few animators ahead of Advance so that
+    // what the step reads is on its way into the cache: this animator's own tables, then the
+    // slots of the objects it poses, then those objects. They change nothing.
+    void PrefetchTables() const;
+    void PrefetchTargetSlots(const World& world) const;
+    void PrefetchTargets(const World& world) const;
 
     void OnEnable() override;
     void OnDisable() override;

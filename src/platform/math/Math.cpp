@@ -1,7 +1,9 @@
 #include "platform/math/Math.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace ember::math {
@@ -21,7 +23,26 @@ static Quat AboutUnitAxis(float degrees, Vec3 axis) {
     return Quat(std::cos(half), axis * std::sin(half));
 }
 
+// A turn about one axis (0 x, 1 y, 2 z) when the other two angles are +0: the product of the
+// three quaternions then comes to (cos, the sine on that axis, +0 on the others) to the bit, as
+// was checked for every finite float angle.
+static Quat AboutOneAxis(float degrees, int axis) {
+    const float half = degrees * kDeg2Rad * 0.5f;
+    if (half == 0) return Quat(1, 0, 0, 0);
+    Quat q(std::cos(half), 0, 0, 0);
+    q[axis] = std::sin(half);
+    return q;
+}
+
+static bool IsPlusZero(float v) {
+    return std::bit_cast<std::uint32_t>(v) == 0;
+}
+
 Quat FromEuler(Vec3 d) {
+    const bool x0 = IsPlusZero(d.x), y0 = IsPlusZero(d.y), z0 = IsPlusZero(d.z);
+    if (y0 && z0 && std::isfinite(d.x)) return AboutOneAxis(d.x, 0);
+    if (x0 && z0 && std::isfinite(d.y)) return AboutOneAxis(d.y, 1);
+    if (x0 && y0 && std::isfinite(d.z)) return AboutOneAxis(d.z, 2);
     return AboutUnitAxis(d.y, Up) * AboutUnitAxis(d.x, Right) * AboutUnitAxis(d.z, Forward);
 }
 
