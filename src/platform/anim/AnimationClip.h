@@ -21,6 +21,7 @@ class AnimationClip {
     float length = 1;  // seconds; never 0 (a clip of one pose lasts 1 s)
     std::vector<AnimationTrack> tracks;
     std::vector<Event> events;  // ascending times
+    bool still = false;         // filled by AnimatorController::Finish: no track's value changes
 };
 
 }  // namespace ember

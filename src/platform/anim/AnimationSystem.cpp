@@ -25,10 +25,31 @@ void AnimationSystem::Remove(Animator& animator) {
         }
 }
 
+Animator* AnimationSystem::LiveAt(std::size_t i) const {
+    Animator* a = entries_[i].animator;
+    return a && world_.FindLive(entries_[i].id) == a ? a : nullptr;
+}
+
 void AnimationSystem::Animate(float deltaTime) {
     // Animators enabled by an animation event start with the next frame.
     const std::size_t n = entries_.size();
+    // Thousands of animators, their tables and the objects they pose lie all over memory: each
+    // is asked to start loading what its step reads a few steps before it runs, the loads that
+    // depend on earlier ones a little later (entry slot and animator, then the animator's
+    // tables, then its targets' slots, then the targets themselves).
+    constexpr std::size_t kSlot = 8, kTables = 6, kTargetSlots = 4, kTargets = 2;
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + kSlot < n) {
+            world_.PrefetchLive(entries_[i + kSlot].id);
+            const char* next = reinterpret_cast<const char*>(entries_[i + kSlot].animator);
+            for (std::size_t at = 0; next && at < sizeof(Animator); at += 64) __builtin_prefetch(next + at);
+        }
+        if (i + kTables < n)
+            if (const Animator* ahead = LiveAt(i + kTables)) ahead->PrefetchTables();
+        if (i + kTargetSlots < n)
+            if (const Animator* ahead = LiveAt(i + kTargetSlots)) ahead->PrefetchTargetSlots(world_);
+        if (i + kTargets < n)
+            if (const Animator* ahead = LiveAt(i + kTargets)) ahead->PrefetchTargets(world_);
         Animator* a = entries_[i].animator;
         if (a && world_.FindLive(entries_[i].id) == a && a->isActiveAndEnabled()) a->Advance(deltaTime);
     }

@@ -22,6 +22,7 @@ class AnimationSystem : public WorldSystem {
     void Animate(float deltaTime) override;
 
   private:
+    Animator* LiveAt(std::size_t i) const;  // the entry's animator, if it is still there
     struct Entry {
         Animator* animator;
         ObjectId id;

@@ -1,6 +1,8 @@
 #include "platform/anim/AnimationTrack.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace ember {
 
@@ -24,6 +26,16 @@ Vec3 AnimationTrack::Sample(float time) const {
             break;
     }
     return a.value + (b.value - a.value) * u;
+}
+
+bool AnimationTrack::HoldsOneValue() const {
+    if (keys.empty()) return false;
+    const Vec3 first = keys.front().value;
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(first[i]) || (std::signbit(first[i]) && first[i] == 0)) return false;
+    for (const Key& k : keys)
+        if (std::memcmp(&k.value, &first, sizeof first) != 0) return false;
+    return true;
 }
 
 }  // namespace ember

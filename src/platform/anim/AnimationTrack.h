@@ -23,10 +23,17 @@ class AnimationTrack {
     Interpolation interpolation = Interpolation::Linear;
     std::vector<Key> keys;  // ascending times
     int binding = -1;       // index into the controller's bindings
+    // Filled by AnimatorController::Finish: every key holds one value, which Sample gives at
+    // any finite time (a rotation's kept as its quaternion too).
+    bool constant = false;
+    Quat constantRotation{1, 0, 0, 0};
 
     // The keyed value at `time`; flat before the first key and after the last.
     Vec3 Sample(float time) const;
     float EndTime() const { return keys.empty() ? 0.0f : keys.back().time; }
+    // Whether Sample gives the first key's value, to the bit, at every finite time: all keys
+    // alike, finite, and without a -0 (which interpolating between two keys turns into +0).
+    bool HoldsOneValue() const;
 };
 
 }  // namespace ember

@@ -1,6 +1,7 @@
 #include "platform/anim/Animator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/anim/AnimationSystem.h"
@@ -166,6 +167,7 @@ void Animator::Bind() {
     }
     poseA_.assign(list.size(), Pose{});
     poseB_.assign(list.size(), Pose{});
+    heldState_ = -1;
     bound_ = true;
 }
 
@@ -204,19 +206,22 @@ void Animator::WarnOnce(const std::string& key, const std::string& text) const {
 }
 
 int Animator::Parameter(const std::string& name, ParamType type, const char* call) const {
-    std::string who = "Animator on \"" + gameObject().name + "\"";
+    // Game code sets parameters every frame: the warning's words are put together only for a warning.
+    auto who = [&] { return "Animator on \"" + gameObject().name + "\""; };
     if (!controller_) {
-        WarnOnce("parameter " + name, who + " has no animation set; " + call + "(\"" + name + "\") ignored");
+        WarnOnce("parameter " + name,
+                 who() + " has no animation set; " + call + "(\"" + name + "\") ignored");
         return -1;
     }
     int i = controller_->FindParameter(name);
     if (i < 0) {
-        WarnOnce("parameter " + name, who + " (set \"" + loadedName_ + "\"): no parameter \"" + name + "\"");
+        WarnOnce("parameter " + name,
+                 who() + " (set \"" + loadedName_ + "\"): no parameter \"" + name + "\"");
         return -1;
     }
     ParamType actual = controller_->parameters[i].type;
     if (actual != type) {
-        WarnOnce("parameter " + name, who + " (set \"" + loadedName_ + "\"): \"" + name + "\" is a " +
+        WarnOnce("parameter " + name, who() + " (set \"" + loadedName_ + "\"): \"" + name + "\" is a " +
                                           ParameterTypeName(actual) + " parameter; " + call + " ignored");
         return -1;
     }
@@ -324,6 +329,25 @@ void Animator::Advance(float deltaTime) {
     if (!due_.empty()) FireEvents(due_);
 }
 
+void Animator::PrefetchTables() const {
+    __builtin_prefetch(&gameObject());
+    __builtin_prefetch(values_.data());
+    const char* bound = reinterpret_cast<const char*>(bindings_.data());
+    for (std::size_t at = 0; at < bindings_.size() * sizeof(Bound); at += 64) __builtin_prefetch(bound + at);
+    const char* pose = reinterpret_cast<const char*>(poseA_.data());
+    for (std::size_t at = 0; at < poseA_.size() * sizeof(Pose); at += 64) __builtin_prefetch(pose + at);
+}
+
+void Animator::PrefetchTargetSlots(const World& world) const {
+    for (const Bound& b : bindings_) world.PrefetchLive(b.target);
+}
+
+void Animator::PrefetchTargets(const World& world) const {
+    for (const Bound& b : bindings_)
+        if (const Object* target = world.FindLive(b.target))
+            __builtin_prefetch(&static_cast<const GameObject*>(target)->transform(), 1);
+}
+
 void Animator::Step(Playing& p, double seconds) {
     const AnimatorController::State& state = controller_->states[p.state];
     p.startInclusive = p.fresh;
@@ -415,16 +439,30 @@ void Animator::EvaluateTransitions() {
     }
 }
 
-void Animator::SamplePose(const Playing& p, std::vector<Pose>& out) const {
+// Seconds into the state's clip, where its pose is sampled.
+float Animator::ClipTime(const Playing& p) const {
+    const AnimationClip* clip = controller_->StateClip(p.state);
+    if (!clip) return 0;
+    double length = clip->length;
+    return static_cast<float>(controller_->states[p.state].loop ? std::fmod(p.time, length)
+                                                                : std::min(p.time, length));
+}
+
+void Animator::SamplePose(const Playing& p, float t, std::vector<Pose>& out) const {
     for (std::size_t i = 0; i < out.size(); ++i) out[i] = bindings_[i].rest;
     const AnimationClip* clip = controller_->StateClip(p.state);
     if (!clip) return;
-    double length = clip->length;
-    float t = static_cast<float>(controller_->states[p.state].loop ? std::fmod(p.time, length)
-                                                                   : std::min(p.time, length));
+    const bool finite = std::isfinite(t);
     for (const AnimationTrack& track : clip->tracks) {
-        Vec3 v = track.Sample(t);
         Pose& pose = out[track.binding];
+        if (track.constant && finite) {
+            if (track.property == Property::Rotation)
+                pose.rotation = track.constantRotation;
+            else
+                pose.value = track.keys.front().value;
+            continue;
+        }
+        Vec3 v = track.Sample(t);
         if (track.property == Property::Rotation)
             pose.rotation = math::FromEuler(v);
         else
@@ -434,17 +472,33 @@ void Animator::SamplePose(const Playing& p, std::vector<Pose>& out) const {
 
 void Animator::WritePose() {
     if (bindings_.empty()) return;
-    SamplePose(current_, poseA_);
+    const auto& list = controller_->bindings;
+    const float t = ClipTime(current_);
     if (next_.state >= 0) {
-        SamplePose(next_, poseB_);
+        SamplePose(current_, t, poseA_);
+        SamplePose(next_, ClipTime(next_), poseB_);
         float w = fadeDuration_ > 0 ? static_cast<float>(std::min(1.0, fadeElapsed_ / fadeDuration_)) : 1.0f;
         for (std::size_t i = 0; i < poseA_.size(); ++i) {
-            poseA_[i].value = math::Lerp(poseA_[i].value, poseB_[i].value, w);
-            poseA_[i].rotation = math::Slerp(poseA_[i].rotation, poseB_[i].rotation, w);
+            if (list[i].property == Property::Rotation)
+                poseA_[i].rotation = math::Slerp(poseA_[i].rotation, poseB_[i].rotation, w);
+            else
+                poseA_[i].value = math::Lerp(poseA_[i].value, poseB_[i].value, w);
+        }
+        heldState_ = -1;  // a blend, not the state's own pose
+    } else {
+        const AnimationClip* clip = controller_->StateClip(current_.state);
+        const bool still = !clip || clip->still;
+        // The same state at the same clip time (a one-shot held at its end), or a state whose
+        // pose never changes: poseA_ already holds it. It is written all the same, so whatever
+        // moved a bound object in between is put back, as on every other frame.
+        const bool sameTime = std::bit_cast<std::uint32_t>(t) == std::bit_cast<std::uint32_t>(heldTime_);
+        if (current_.state != heldState_ || !((still && std::isfinite(t)) || sameTime)) {
+            SamplePose(current_, t, poseA_);
+            heldState_ = current_.state;
+            heldTime_ = t;
         }
     }
     World& world = gameObject().world();
-    const auto& list = controller_->bindings;
     for (std::size_t i = 0; i < bindings_.size(); ++i) {
         auto* target = static_cast<GameObject*>(world.FindLive(bindings_[i].target));
         if (!target) continue;

@@ -55,6 +55,12 @@ class Animator : public Behaviour {
 
     // One animation step of `deltaTime` game seconds (the AnimationSystem calls it).
     void Advance(float deltaTime);
+    // Hints for the AnimationSystem, which calls them a few animators ahead of Advance so that
+    // what the step reads is on its way into the cache: this animator's own tables, then the
+    // slots of the objects it poses, then those objects. They change nothing.
+    void PrefetchTables() const;
+    void PrefetchTargetSlots(const World& world) const;
+    void PrefetchTargets(const World& world) const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -85,7 +91,8 @@ class Animator : public Behaviour {
     void EvaluateTransitions();
     bool ConditionsHold(const AnimatorController::Transition& t) const;
     bool ExitTimeReached(const AnimatorController::Transition& t) const;
-    void SamplePose(const Playing& p, std::vector<Pose>& out) const;
+    float ClipTime(const Playing& p) const;
+    void SamplePose(const Playing& p, float clipTime, std::vector<Pose>& out) const;
     void WritePose();
     void FireEvents(std::vector<const AnimationClip::Event*>& due);
     int Parameter(const std::string& name, AnimatorController::ParameterType type, const char* call) const;
@@ -103,6 +110,10 @@ class Animator : public Behaviour {
     Playing next_;
     double fadeElapsed_ = 0;
     double fadeDuration_ = 0;
+    // What poseA_ holds, when it is one state's sampled pose: a state whose clip does not move,
+    // or one sampled again at the same clip time, writes it again without sampling.
+    int heldState_ = -1;
+    float heldTime_ = 0;
     std::vector<Bound> bindings_;
     std::unique_ptr<std::unordered_map<std::string, Pose>> restByKey_;
     std::vector<Pose> poseA_, poseB_;

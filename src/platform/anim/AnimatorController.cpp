@@ -29,8 +29,13 @@ void AnimatorController::Finish() {
     for (std::size_t i = 0; i < parameters.size(); ++i) parameterIndex_.emplace(parameters[i].name, int(i));
     for (std::size_t i = 0; i < states.size(); ++i) stateIndex_.emplace(states[i].name, int(i));
     bindings.clear();
-    for (AnimationClip& clip : clips)
+    for (AnimationClip& clip : clips) {
+        clip.still = true;
         for (AnimationTrack& track : clip.tracks) {
+            track.constant = track.HoldsOneValue();
+            if (track.constant && track.property == AnimationTrack::Property::Rotation)
+                track.constantRotation = math::FromEuler(track.keys.front().value);
+            clip.still = clip.still && track.constant;
             track.binding = -1;
             for (std::size_t b = 0; b < bindings.size(); ++b)
                 if (bindings[b].path == track.path && bindings[b].property == track.property)
@@ -40,6 +45,7 @@ void AnimatorController::Finish() {
                 bindings.push_back({track.path, track.property});
             }
         }
+    }
 }
 
 }  // namespace ember

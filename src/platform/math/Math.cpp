@@ -1,7 +1,9 @@
 #include "platform/math/Math.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace ember::math {
@@ -12,8 +14,36 @@ Quat AngleAxis(float degrees, Vec3 axis) {
     return glm::angleAxis(degrees * kDeg2Rad, axis / len);
 }
 
+// AngleAxis about one of the unit axes, worked out as glm does, without the sine and cosine of
+// a zero angle: sin(±0) is ±0 and cos(±0) is 1, so the quaternion is the same to the bit.
+// Most Euler rotations (an animated limb's swing) turn about one axis only.
+static Quat AboutUnitAxis(float degrees, Vec3 axis) {
+    const float half = degrees * kDeg2Rad * 0.5f;
+    if (half == 0) return Quat(1.0f, axis * half);
+    return Quat(std::cos(half), axis * std::sin(half));
+}
+
+// A turn about one axis (0 x, 1 y, 2 z) when the other two angles are +0: the product of the
+// three quaternions then comes to (cos, the sine on that axis, +0 on the others) to the bit, as
+// was checked for every finite float angle.
+static Quat AboutOneAxis(float degrees, int axis) {
+    const float half = degrees * kDeg2Rad * 0.5f;
+    if (half == 0) return Quat(1, 0, 0, 0);
+    Quat q(std::cos(half), 0, 0, 0);
+    q[axis] = std::sin(half);
+    return q;
+}
+
+static bool IsPlusZero(float v) {
+    return std::bit_cast<std::uint32_t>(v) == 0;
+}
+
 Quat FromEuler(Vec3 d) {
-    return AngleAxis(d.y, Up) * AngleAxis(d.x, Right) * AngleAxis(d.z, Forward);
+    const bool x0 = IsPlusZero(d.x), y0 = IsPlusZero(d.y), z0 = IsPlusZero(d.z);
+    if (y0 && z0 && std::isfinite(d.x)) return AboutOneAxis(d.x, 0);
+    if (x0 && z0 && std::isfinite(d.y)) return AboutOneAxis(d.y, 1);
+    if (x0 && y0 && std::isfinite(d.z)) return AboutOneAxis(d.z, 2);
+    return AboutUnitAxis(d.y, Up) * AboutUnitAxis(d.x, Right) * AboutUnitAxis(d.z, Forward);
 }
 
 static float Wrap360(float a) {

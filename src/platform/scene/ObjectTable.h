@@ -17,6 +17,10 @@ class ObjectTable {
         const Slot& s = slots_[id.index];
         return s.generation == id.generation ? s.object : nullptr;
     }
+    // A hint only: starts loading the slot Find(id) reads.
+    void Prefetch(ObjectId id) const {
+        if (id.index < slots_.size()) __builtin_prefetch(&slots_[id.index]);
+    }
     std::size_t LiveCount() const { return live_; }
 
   private:

@@ -66,6 +66,8 @@ class World {
     const std::vector<GameObject*>& Roots() const { return roots_; }
     std::size_t ObjectCount() const { return objects_.size(); }
     Object* FindLive(ObjectId id) const { return table_.Find(id); }
+    // A hint for walks over many objects: starts loading what FindLive(id) reads.
+    void PrefetchLive(ObjectId id) const { table_.Prefetch(id); }
 
     // --- scenes ----------------------------------------------------------------------------
     using SceneLoader = std::function<bool(World&, int index)>;

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorControllerLibrary.h"
+#include "platform/anim/AnimatorControllerLoader.h"
 #include "platform/log/Log.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/World.h"
@@ -337,6 +339,84 @@ TEST_F(AnimatorSwap, CloneOfATemplatePlaysItsOwnChildrenFromTheReflectedSetName)
     Transform* cloneLeg = clone->transform().Find("Body/LeftLeg");
     EXPECT_GT(math::Angle(cloneLeg->localRotation, Quat(1, 0, 0, 0)), 1) << "the clone's leg moves";
     EXPECT_EQ(leg->localRotation, Quat(1, 0, 0, 0)) << "the template's does not";
+}
+
+// A held pose is written from what was sampled before, and a still clip from its keys: the
+// values must be those sampling gives, to the bit, and every frame must write them again.
+TEST_F(AnimatorFixture, PosesThatHoldStillAreTheSampledOnesAndAreWrittenEveryFrame) {
+    std::string error;
+    auto set = AnimatorControllerLoader::ParseText(R"({
+      "entry": "Hold",
+      "parameters": [{"name": "Go", "type": "trigger"}, {"name": "Back", "type": "trigger"}],
+      "clips": {
+        "hold": {"tracks": [
+          {"path": "Body/LeftLeg", "property": "rotation", "keys": [[0, [0, 0, 5]], [1, [0, 0, 5]]]},
+          {"path": "Body", "property": "position", "keys": [[0, [0, -0.0, 0.25]], [1, [0, -0.0, 0.25]]]}
+        ]},
+        "swing": {"length": 0.5, "tracks": [
+          {"path": "Body/LeftLeg", "property": "rotation", "keys": [[0, [30, 0, 0]], [0.5, [-30, 0, 0]]]}
+        ]},
+        "drop": {"length": 0.4, "tracks": [
+          {"path": "Body", "property": "position", "interpolation": "smooth", "keys": [[0, [0, 0, 0]], [0.3, [0, -0.5, 0.1]]]}
+        ]}
+      },
+      "states": [{"name": "Hold", "clip": "hold"}, {"name": "Swing", "clip": "swing"},
+                 {"name": "Drop", "clip": "drop", "loop": false}],
+      "transitions": [
+        {"from": "Hold", "to": "Swing", "conditions": [{"parameter": "Go"}], "duration": 0.1},
+        {"from": "Swing", "to": "Hold", "conditions": [{"parameter": "Back"}], "duration": 0.1}
+      ]
+    })",
+                                                   "poser", error);
+    ASSERT_TRUE(set) << error;
+    AnimatorControllerLibrary::Add("test_poser", set);
+    ASSERT_TRUE(animator->SetController("test_poser"));
+    const Quat held = math::FromEuler({0, 0, 5});
+    auto legHeld = [&] { return std::memcmp(&leg->localRotation, &held, sizeof held) == 0; };
+    auto nudge = [&] {
+        leg->localRotation = math::FromEuler({40, 0, 0});
+        body->localPosition = Vec3(1, 1, 1);
+    };
+
+    world.RunFrames(3, kDt);
+    EXPECT_TRUE(legHeld());
+    // Between two keys of -0 sampling gives +0 (-0 + 0): the still clip gives the same.
+    EXPECT_FALSE(std::signbit(body->localPosition.y));
+    EXPECT_EQ(body->localPosition, Vec3(0, 0, 0.25f));
+    nudge();
+    world.RunFrames(1, kDt);
+    EXPECT_TRUE(legHeld()) << "what moved the leg is undone on the next frame";
+    EXPECT_EQ(body->localPosition, Vec3(0, 0, 0.25f));
+
+    animator->SetEnabled(false);
+    nudge();
+    world.RunFrames(5, kDt);
+    EXPECT_FALSE(legHeld()) << "a disabled animator writes nothing";
+    animator->SetEnabled(true);
+    world.RunFrames(1, kDt);
+    EXPECT_TRUE(legHeld()) << "enabled again, it writes its pose again";
+
+    // Out to the swing and back by cross-fades: the blend is not kept as the held pose.
+    animator->SetTrigger("Go");
+    world.RunFrames(15, kDt);
+    ASSERT_EQ(animator->CurrentStateName(), "Swing");
+    EXPECT_FALSE(legHeld());
+    animator->SetTrigger("Back");
+    world.RunFrames(3, kDt);
+    ASSERT_TRUE(animator->IsInTransition());
+    EXPECT_FALSE(legHeld());
+    world.RunFrames(10, kDt);
+    ASSERT_EQ(animator->CurrentStateName(), "Hold");
+    EXPECT_TRUE(legHeld());
+
+    // A one-shot past its end lands on its last key exactly, and stays put there.
+    animator->Play("Drop");
+    world.RunFrames(30, kDt);
+    EXPECT_EQ(body->localPosition, Vec3(0, -0.5f, 0.1f));
+    nudge();
+    world.RunFrames(1, kDt);
+    EXPECT_EQ(body->localPosition, Vec3(0, -0.5f, 0.1f));
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 }  // namespace
