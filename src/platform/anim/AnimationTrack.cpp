@@ -8,7 +8,9 @@ namespace ember {
 
 Vec3 AnimationTrack::Sample(float time) const {
     if (keys.empty()) return Vec3(0.0f);
-    if (time <= keys.front().time) return keys.front().value;
+    // Written so that a time that is not a number (a state run at an infinite speed) gets the
+    // first key rather than a search that runs off the end.
+    if (!(time > keys.front().time)) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
     auto next =
         std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });

@@ -28,7 +28,8 @@ class AnimationTrack {
     bool constant = false;
     Quat constantRotation{1, 0, 0, 0};
 
-    // The keyed value at `time`; flat before the first key and after the last.
+    // The keyed value at `time`; flat before the first key and after the last, and the first
+    // key's value at a time that is not a number.
     Vec3 Sample(float time) const;
     float EndTime() const { return keys.empty() ? 0.0f : keys.back().time; }
     // Whether Sample gives the first key's value, to the bit, at every finite time: all keys

@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "platform/anim/AnimationSystem.h"
+#include "platform/anim/AnimationTrack.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorControllerLibrary.h"
 #include "platform/anim/AnimatorControllerLoader.h"
@@ -417,6 +419,16 @@ TEST_F(AnimatorFixture, PosesThatHoldStillAreTheSampledOnesAndAreWrittenEveryFra
     world.RunFrames(1, kDt);
     EXPECT_EQ(body->localPosition, Vec3(0, -0.5f, 0.1f));
     EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(AnimationTracks, SampleStaysOnTheKeysAtEveryTimeIncludingOnesThatAreNotNumbers) {
+    AnimationTrack track;
+    track.keys = {{0.0f, Vec3(1, 0, 0)}, {1.0f, Vec3(3, 0, 0)}};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::pair<float, float> cases[] = {{-1.0f, 1.0f}, {0.5f, 2.0f}, {2.0f, 3.0f},
+                                             {inf, 3.0f},   {-inf, 1.0f}, {nan, 1.0f}};
+    for (const auto& [time, x] : cases) EXPECT_EQ(track.Sample(time).x, x) << "at " << time;
 }
 
 }  // namespace
