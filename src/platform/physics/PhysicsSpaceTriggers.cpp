@@ -8,6 +8,15 @@
 
 namespace ember {
 
+namespace {
+
+// Where Bullet keeps a collision object's user index (the collider's slot), to ask for it early.
+struct UserIndexOf : btCollisionObject {
+    static const int* In(const btCollisionObject* o) { return &(o->*(&UserIndexOf::m_userIndex)); }
+};
+
+}  // namespace
+
 bool PhysicsSpace::Impl::TriggerFilter::needBroadphaseCollision(btBroadphaseProxy* p0,
                                                                 btBroadphaseProxy* p1) const {
     auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
@@ -40,9 +49,36 @@ void PhysicsSpace::Impl::EndIneligiblePairs(const std::vector<std::uint32_t>& sl
 void PhysicsSpace::Impl::CollectTouching(std::vector<TriggerTracker::Overlap>& touching) {
     space.computeOverlappingPairs();
     btBroadphasePairArray& pairs = spaceBroadphase.getOverlappingPairCache()->getOverlappingPairArray();
-    for (int i = 0; i < pairs.size(); ++i) {
-        auto* o0 = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
-        auto* o1 = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+    // Each pair leads through its two proxies and collision objects to the two records, each a
+    // read from far off in memory that waits for the one before. So the pipeline below asks for
+    // them ahead: the proxies of the pair kFar on, the objects of the pair kMid on (their proxies
+    // arrived meanwhile), the records of the pair kNear on.
+    constexpr int kFar = 24, kMid = 16, kNear = 8;
+    const int n = pairs.size();
+    auto askForRecord = [](const ColliderRec& c) {  // the parts read below
+        __builtin_prefetch(&c.generation);
+        __builtin_prefetch(&c.trigger);
+        __builtin_prefetch(&c.lo);
+    };
+    auto object = [&pairs](int i, int side) {
+        const btBroadphaseProxy* p = side == 0 ? pairs[i].m_pProxy0 : pairs[i].m_pProxy1;
+        return static_cast<const btCollisionObject*>(p->m_clientObject);
+    };
+    for (int i = 0; i < n; ++i) {
+        if (i + kFar < n) {
+            __builtin_prefetch(pairs[i + kFar].m_pProxy0);
+            __builtin_prefetch(pairs[i + kFar].m_pProxy1);
+        }
+        if (i + kMid < n) {
+            __builtin_prefetch(UserIndexOf::In(object(i + kMid, 0)));
+            __builtin_prefetch(UserIndexOf::In(object(i + kMid, 1)));
+        }
+        if (i + kNear < n) {
+            askForRecord(*colliders[std::uint32_t(object(i + kNear, 0)->getUserIndex())]);
+            askForRecord(*colliders[std::uint32_t(object(i + kNear, 1)->getUserIndex())]);
+        }
+        const btCollisionObject* o0 = object(i, 0);
+        const btCollisionObject* o1 = object(i, 1);
         std::uint32_t s0 = std::uint32_t(o0->getUserIndex()), s1 = std::uint32_t(o1->getUserIndex());
         const ColliderRec& a = *colliders[s0];
         const ColliderRec& b = *colliders[s1];

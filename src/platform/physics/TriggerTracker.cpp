@@ -69,6 +69,7 @@ const std::vector<TriggerTracker::Call>& TriggerTracker::Update(std::vector<Over
         }
     }
     pairs_.swap(next);
+    endedAtUpdate_ = ended_;
     calls_.clear();
     calls_.insert(calls_.end(), exits.begin(), exits.end());
     calls_.insert(calls_.end(), enters.begin(), enters.end());
@@ -84,6 +85,7 @@ TriggerTracker::Pair* TriggerTracker::Find(std::uint64_t a, std::uint64_t b) {
 }
 
 bool TriggerTracker::Claim(const Call& call) {
+    if (call.event.phase == TriggerPhase::Stay && ended_ == endedAtUpdate_) return true;
     Pair* p = Find(call.firstSerial, call.secondSerial);
     if (!p) return false;
     switch (call.event.phase) {
@@ -110,6 +112,7 @@ std::vector<TriggerTracker::Call> TriggerTracker::EndPairsIf(
             *keep++ = *it;
             continue;
         }
+        ++ended_;
         if (it->state == State::Pending) continue;
         it->state = State::Exiting;
         exits.push_back({{TriggerPhase::Exit, it->first, it->second}, it->a, it->b});

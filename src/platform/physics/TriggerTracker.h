@@ -49,6 +49,9 @@ class TriggerTracker {
     Pair* Find(std::uint64_t a, std::uint64_t b);
 
     std::vector<Pair> pairs_;  // sorted by (a, b)
+    // Counts the pairs EndPairsIf ended. While it stands where it stood at the last Update, every
+    // stay that Update returned is still owed: only EndPairsIf ends a pair that had a stay.
+    std::uint64_t ended_ = 0, endedAtUpdate_ = 0;
     // Room reused from step to step.
     std::vector<Pair> next_;
     std::vector<Call> exits_, enters_, stays_, calls_;
