@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/anim/Animator.h"
+#include "platform/math/Prefetch.h"
 #include "platform/scene/World.h"
 
 namespace ember {
@@ -41,8 +42,7 @@ void AnimationSystem::Animate(float deltaTime) {
     for (std::size_t i = 0; i < n; ++i) {
         if (i + kSlot < n) {
             world_.PrefetchLive(entries_[i + kSlot].id);
-            const char* next = reinterpret_cast<const char*>(entries_[i + kSlot].animator);
-            for (std::size_t at = 0; next && at < sizeof(Animator); at += 64) __builtin_prefetch(next + at);
+            if (const Animator* next = entries_[i + kSlot].animator) PrefetchRange(next, sizeof(Animator));
         }
         if (i + kTables < n)
             if (const Animator* ahead = LiveAt(i + kTables)) ahead->PrefetchTables();

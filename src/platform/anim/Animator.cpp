@@ -7,6 +7,7 @@
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/AnimatorControllerLibrary.h"
 #include "platform/log/Log.h"
+#include "platform/math/Prefetch.h"
 #include "platform/scene/World.h"
 
 namespace ember {
@@ -332,10 +333,8 @@ void Animator::Advance(float deltaTime) {
 void Animator::PrefetchTables() const {
     __builtin_prefetch(&gameObject());
     __builtin_prefetch(values_.data());
-    const char* bound = reinterpret_cast<const char*>(bindings_.data());
-    for (std::size_t at = 0; at < bindings_.size() * sizeof(Bound); at += 64) __builtin_prefetch(bound + at);
-    const char* pose = reinterpret_cast<const char*>(poseA_.data());
-    for (std::size_t at = 0; at < poseA_.size() * sizeof(Pose); at += 64) __builtin_prefetch(pose + at);
+    PrefetchRange(bindings_.data(), bindings_.size() * sizeof(Bound));
+    PrefetchRange(poseA_.data(), poseA_.size() * sizeof(Pose));
 }
 
 void Animator::PrefetchTargetSlots(const World& world) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/math/Prefetch.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsDebugView.h"
@@ -42,12 +43,6 @@ ObjectPose PoseOf(const GameObject& object) {
     out.pose = {p, q, s};
     out.chain = chain;
     return out;
-}
-
-// Asks for an object's cache lines ahead of reading it.
-void Prefetch(const void* object, std::size_t size) {
-    const char* p = static_cast<const char*>(object);
-    for (std::size_t at = 0; at < size; at += 64) __builtin_prefetch(p + at);
 }
 
 std::uint64_t Key(BodyId id) {
@@ -444,8 +439,9 @@ void PhysicsWorld::Sync() {
     // remove colliders.
     constexpr std::size_t kFar = 16, kNear = 8;
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        if (i + kFar < colliders_.size()) Prefetch(colliders_[i + kFar], sizeof(Collider));
-        if (i + kNear < colliders_.size()) Prefetch(&colliders_[i + kNear]->gameObject(), sizeof(GameObject));
+        if (i + kFar < colliders_.size()) PrefetchRange(colliders_[i + kFar], sizeof(Collider));
+        if (i + kNear < colliders_.size())
+            PrefetchRange(&colliders_[i + kNear]->gameObject(), sizeof(GameObject));
         Collider* c = colliders_[i];
         if (c->on_ && !AsHandedOver(*c) && !c->IsCharacterController()) SyncCollider(*c);
     }
