@@ -16,10 +16,6 @@ constexpr float kBesideSpot = 1.6f;  // clear of a stand-on spot's volume, a ste
 
 const char* kUpgradeNames[] = {"damage", "capacity", "helper"};
 
-float FlatDistance(ember::Vec3 a, ember::Vec3 b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
-}
-
 Goal Walk(std::string what, ember::Vec3 target, float radius) {
     Goal g;
     g.kind = Goal::Kind::Walk;
@@ -38,7 +34,7 @@ Goal StandOn(const Sight::Spot& spot, std::string what) {
 // something to take, and steps off it if it stands there already.
 Goal WaitBeside(const Sight::Spot& spot, ember::Vec3 hunter, std::string what) {
     if (!spot.seen) return {};
-    const float length = FlatDistance(hunter, spot.position);
+    const float length = ember::math::FlatDistance(hunter, spot.position);
     ember::Vec3 away = length > 0.05f ? (hunter - spot.position) / length : ember::Vec3(1, 0, 0);
     away.y = 0;
     return Walk(std::move(what), spot.position + away * kBesideSpot, kStandRadius);
@@ -49,7 +45,7 @@ const ember::Vec3* Nearest(const std::vector<ember::Vec3>& points, ember::Vec3 f
     const ember::Vec3* best = nullptr;
     float bestDistance = within;
     for (const ember::Vec3& p : points) {
-        float d = FlatDistance(from, p);
+        float d = ember::math::FlatDistance(from, p);
         if (d < bestDistance) {
             bestDistance = d;
             best = &p;
@@ -176,7 +172,7 @@ Goal GoalChooser::GatherGoal(const Sight& s) const {
 Goal GoalChooser::LoopGoal(const Sight& s) const {
     // A spot still at work keeps the hunter on it until it is done.
     auto on = [&s](const Sight::Spot& spot) {
-        return spot.seen && FlatDistance(s.hunter, spot.position) < 0.6f;
+        return spot.seen && ember::math::FlatDistance(s.hunter, spot.position) < 0.6f;
     };
     if (on(s.grillPickUp) && s.grillCooked > 0) return StandOn(s.grillPickUp, "fetch the cooked meat");
     if (on(s.moneySpot) && s.counterMoney > 0)
@@ -192,7 +188,8 @@ Goal GoalChooser::LoopGoal(const Sight& s) const {
     }
     // Money is fetched once a handful waits, or on the way past the counter.
     if (s.counterMoney > 0 && s.moneySpot.seen &&
-        (s.counterMoney >= kMoneyWorthAWalk || FlatDistance(s.hunter, s.moneySpot.position) < 6.0f))
+        (s.counterMoney >= kMoneyWorthAWalk ||
+         ember::math::FlatDistance(s.hunter, s.moneySpot.position) < 6.0f))
         return StandOn(s.moneySpot, "collect the money at the counter");
     if (s.grillCooked >= 3 && s.grillPickUp.seen) return StandOn(s.grillPickUp, "fetch the cooked meat");
     // A grill with nothing left to cook gets what the hunter carries once that is half a load,

@@ -10,18 +10,14 @@ ember::Vec3 Flat(ember::Vec3 v) {
     return ember::Vec3(v.x, 0, v.z);
 }
 
-float FlatDistance(ember::Vec3 a, ember::Vec3 b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
-}
-
 }  // namespace
 
 ember::Vec3 PathSteerer::Steer(ember::Vec3 hunter, ember::Vec3 target, float arriveRadius, double time) {
-    if (FlatDistance(hunter, target) <= arriveRadius) {
+    if (ember::math::FlatDistance(hunter, target) <= arriveRadius) {
         lastMoved_ = -1;
         return ember::Vec3(0.0f);
     }
-    if (lastMoved_ < 0 || FlatDistance(hunter, lastPlace_) > kMoved) {
+    if (lastMoved_ < 0 || ember::math::FlatDistance(hunter, lastPlace_) > kMoved) {
         lastPlace_ = hunter;
         lastMoved_ = time;
     } else if (time - lastMoved_ >= kBlockedAfter && time >= asideUntil_) {
@@ -30,7 +26,8 @@ ember::Vec3 PathSteerer::Steer(ember::Vec3 hunter, ember::Vec3 target, float arr
         lastMoved_ = time;
         planned_ = false;
     }
-    if (!planned_ || FlatDistance(plannedTo_, target) > kGoalMoved || time - plannedAt_ >= kReplanEvery) {
+    if (!planned_ || ember::math::FlatDistance(plannedTo_, target) > kGoalMoved ||
+        time - plannedAt_ >= kReplanEvery) {
         corners_.clear();
         if (planner_) {
             ember::NavPath path = planner_(hunter, target);
@@ -41,7 +38,8 @@ ember::Vec3 PathSteerer::Steer(ember::Vec3 hunter, ember::Vec3 target, float arr
         plannedAt_ = time;
         planned_ = true;
     }
-    while (next_ + 1 < corners_.size() && FlatDistance(hunter, corners_[next_]) < kCornerReached) ++next_;
+    while (next_ + 1 < corners_.size() && ember::math::FlatDistance(hunter, corners_[next_]) < kCornerReached)
+        ++next_;
     // The last corner is where the mesh ends nearest the goal; the goal itself may lie just off
     // it (a spot on a pad), so the final stretch heads for the goal.
     ember::Vec3 aim = next_ + 1 < corners_.size() ? corners_[next_] : target;

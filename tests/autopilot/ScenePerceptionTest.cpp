@@ -13,10 +13,6 @@ namespace {
 
 using ScenePerceptionTest = test::GameSceneFixture;
 
-float Flat(Vec3 a, Vec3 b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
-}
-
 // A fresh start of the game scene as the autopilot sees it: the hunter near the middle with
 // nothing carried, the first tutorial step's marker with the starting money's spot beside it,
 // the camp's first site waiting for money, the price tags, and a place for the thumb on the
@@ -27,7 +23,7 @@ TEST_F(ScenePerceptionTest, SeesAFreshStartAsAPlayerDoes) {
     EXPECT_EQ(world->StateHash(), before) << "looking wrote game state";
 
     ASSERT_TRUE(s.hunterSeen);
-    EXPECT_LT(Flat(s.hunter, Vec3(0.0f)), 1.0f);
+    EXPECT_LT(math::FlatDistance(s.hunter, Vec3(0.0f)), 1.0f);
     EXPECT_EQ(s.raw, 0);
     EXPECT_EQ(s.cooked, 0);
     EXPECT_EQ(s.money, 0);
@@ -38,7 +34,7 @@ TEST_F(ScenePerceptionTest, SeesAFreshStartAsAPlayerDoes) {
     EXPECT_EQ(*s.tutorialStep, 0);
     ASSERT_TRUE(s.marker.has_value());
     bool spotBesideMarker = false;
-    for (Vec3 spot : s.spots) spotBesideMarker |= Flat(spot, *s.marker) < 1.6f;
+    for (Vec3 spot : s.spots) spotBesideMarker |= math::FlatDistance(spot, *s.marker) < 1.6f;
     EXPECT_TRUE(spotBesideMarker);
 
     int campSites = 0;

@@ -114,6 +114,9 @@ float Length(Vec3 v) {
 float Distance(Vec3 a, Vec3 b) {
     return glm::length(a - b);
 }
+float FlatDistance(Vec3 a, Vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 Vec3 Normalized(Vec3 v) {
     float l = glm::length(v);
     return l > 1e-12f ? v / l : Vec3(0);

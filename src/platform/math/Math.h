@@ -37,7 +37,8 @@ float Lerp(float a, float b, float t);
 Vec3 Lerp(Vec3 a, Vec3 b, float t);
 float Length(Vec3 v);
 float Distance(Vec3 a, Vec3 b);
-Vec3 Normalized(Vec3 v);  // zero stays zero
+float FlatDistance(Vec3 a, Vec3 b);  // across the ground: heights left out
+Vec3 Normalized(Vec3 v);             // zero stays zero
 float MoveTowards(float current, float target, float maxDelta);
 Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDelta);
 float DeltaAngle(float fromDegrees, float toDegrees);

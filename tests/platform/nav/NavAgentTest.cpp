@@ -21,10 +21,6 @@ namespace {
 
 constexpr double kDt = 1.0 / 60.0;
 
-float Flat(Vec3 a, Vec3 b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
-}
-
 // The game's layers (Ground and Bridge are walkable), two islands on Ground and a bridge
 // object between them that starts inactive.
 struct NavAgents : ::testing::Test {
@@ -87,7 +83,7 @@ TEST_F(NavAgents, AgentCrossesOnceTheBridgeObjectIsActivated) {
 
     Run(8.0);
     EXPECT_EQ(agent->pathStatus(), NavPathStatus::Complete);
-    EXPECT_LT(Flat(agent->transform().position(), target), 0.05f);
+    EXPECT_LT(math::FlatDistance(agent->transform().position(), target), 0.05f);
     EXPECT_EQ(agent->remainingDistance(), 0.0f);
     EXPECT_EQ(agent->velocity(), Vec3(0.0f));
 }
@@ -166,7 +162,7 @@ TEST_F(NavAgents, AgentMovesAndTurnsItsObjectAndFollowsItsFields) {
     agent->SetStopped(false);
     Run(12.0);
     EXPECT_LE(agent->remainingDistance(), 1.0f);
-    EXPECT_NEAR(Flat(t.position(), {-6, 0, -4}), 1.0f, 0.3f);
+    EXPECT_NEAR(math::FlatDistance(t.position(), {-6, 0, -4}), 1.0f, 0.3f);
 
     // An object moved by something else takes its agent with it.
     t.SetPosition({-15, 0, 5});
@@ -205,7 +201,7 @@ TEST_F(NavAgents, DisabledAgentHoldsStillAndHasNoRoute) {
     agent->SetEnabled(true);
     EXPECT_TRUE(agent->SetDestination({-4, 0, 0}));
     Run(6.0);
-    EXPECT_LT(Flat(agent->transform().position(), {-4, 0, 0}), 0.05f);
+    EXPECT_LT(math::FlatDistance(agent->transform().position(), {-4, 0, 0}), 0.05f);
 }
 
 TEST_F(NavAgents, SamplePositionAndDebugLinesSeeTheBakedScene) {

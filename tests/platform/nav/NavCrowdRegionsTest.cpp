@@ -17,10 +17,6 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-float Flat(Vec3 a, Vec3 b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
-}
-
 // A few agents on each island, each walking from one spot to another on its own island.
 struct Walker {
     Vec3 from;
@@ -111,13 +107,14 @@ TEST(NavCrowdRegions, BridgeJoinsTheIslandsIntoOneCrowdAndAgentsKeepTheirWay) {
     float closest = 100.0f;
     for (int i = 0; i < 600; ++i) {
         crowd.Update(kDt);
-        closest = std::min(closest, Flat(crowd.position(westCrosser), crowd.position(eastCrosser)));
+        closest =
+            std::min(closest, math::FlatDistance(crowd.position(westCrosser), crowd.position(eastCrosser)));
     }
     EXPECT_GT(closest, 0.8f);
     for (int id : {westLocal, eastLocal, westCrosser, eastCrosser})
         EXPECT_LT(crowd.remainingDistance(id), 0.05f);
-    EXPECT_LT(Flat(crowd.position(eastCrosser), {-8, 0, 0}), 0.05f);
-    EXPECT_LT(Flat(crowd.position(eastLocal), {4, 0, -6}), 0.05f);
+    EXPECT_LT(math::FlatDistance(crowd.position(eastCrosser), {-8, 0, 0}), 0.05f);
+    EXPECT_LT(math::FlatDistance(crowd.position(eastLocal), {4, 0, -6}), 0.05f);
 
     // Taking the bridge away parts them again; each walks on in its own crowd.
     world.mesh.SetActive(NavIslands::kBridge, false);
@@ -126,14 +123,14 @@ TEST(NavCrowdRegions, BridgeJoinsTheIslandsIntoOneCrowdAndAgentsKeepTheirWay) {
     crowd.Update(kDt);
     EXPECT_NE(crowd.RegionOf(eastCrosser), crowd.RegionOf(westCrosser));
     for (int i = 0; i < 400; ++i) crowd.Update(kDt);
-    EXPECT_LT(Flat(crowd.position(eastCrosser), {-20, 0, -8}), 0.05f);
+    EXPECT_LT(math::FlatDistance(crowd.position(eastCrosser), {-20, 0, -8}), 0.05f);
 
     // A warp across the gap puts an agent in the other island's crowd, which it now walks in.
     crowd.Warp(westLocal, {12, 0, 8});
     EXPECT_EQ(crowd.RegionOf(westLocal), crowd.RegionOf(westCrosser));
     crowd.SetDestination(westLocal, {12, 0, -8});
     for (int i = 0; i < 400; ++i) crowd.Update(kDt);
-    EXPECT_LT(Flat(crowd.position(westLocal), {12, 0, -8}), 0.05f);
+    EXPECT_LT(math::FlatDistance(crowd.position(westLocal), {12, 0, -8}), 0.05f);
 }
 
 // Four islands in a row, the middle two joined by a bridge that is switched on and off while

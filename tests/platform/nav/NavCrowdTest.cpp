@@ -30,10 +30,6 @@ struct CrowdOnIslands : ::testing::Test {
     }
 };
 
-float Flat(Vec3 a, Vec3 b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
-}
-
 }  // namespace
 
 TEST_F(CrowdOnIslands, AgentCannotReachTheFarIslandUntilTheBridgeIsBuilt) {
@@ -52,7 +48,7 @@ TEST_F(CrowdOnIslands, AgentCannotReachTheFarIslandUntilTheBridgeIsBuilt) {
     world.mesh.SetActive(NavIslands::kBridge, true);
     Run(8.0f);
     EXPECT_EQ(crowd.pathStatus(id), NavPathStatus::Complete);
-    EXPECT_LT(Flat(crowd.position(id), target), 0.05f);
+    EXPECT_LT(math::FlatDistance(crowd.position(id), target), 0.05f);
     EXPECT_EQ(crowd.remainingDistance(id), 0.0f);
 }
 
@@ -65,7 +61,7 @@ TEST_F(CrowdOnIslands, RemainingDistanceFallsWithinStoppingDistanceAndStays) {
         EXPECT_EQ(crowd.remainingDistance(id), 0.0f);  // no destination yet
         const Vec3 target{-6, 0, 4};
         crowd.SetDestination(id, target);
-        EXPECT_NEAR(crowd.remainingDistance(id), Flat({-18, 0, -4}, target), 0.2f);
+        EXPECT_NEAR(crowd.remainingDistance(id), math::FlatDistance({-18, 0, -4}, target), 0.2f);
 
         float last = crowd.remainingDistance(id);
         float arrivedAt = -1.0f, t = 0.0f;
@@ -87,7 +83,7 @@ TEST_F(CrowdOnIslands, RemainingDistanceFallsWithinStoppingDistanceAndStays) {
         if (stopping == 0.0f) {
             EXPECT_EQ(crowd.remainingDistance(id), 0.0f);
         }
-        EXPECT_NEAR(Flat(crowd.position(id), target), stopping, stopping * 0.25f + 0.05f);
+        EXPECT_NEAR(math::FlatDistance(crowd.position(id), target), stopping, stopping * 0.25f + 0.05f);
         crowd.Remove(id);
     }
 }
@@ -122,7 +118,8 @@ TEST_F(CrowdOnIslands, AgentsWalkingHeadOnPassEachOther) {
     crowd.SetDestination(a, {-4, 0, 0});
     crowd.SetDestination(b, {-20, 0, 0});
     float closest = 100.0f;
-    Run(10.0f, [&] { closest = std::min(closest, Flat(crowd.position(a), crowd.position(b))); });
+    Run(10.0f,
+        [&] { closest = std::min(closest, math::FlatDistance(crowd.position(a), crowd.position(b))); });
     EXPECT_GT(closest, 0.8f);  // two half-metre radii, allowing a little squeeze
     EXPECT_LT(crowd.remainingDistance(a), 0.05f);
     EXPECT_LT(crowd.remainingDistance(b), 0.05f);
@@ -153,7 +150,7 @@ TEST_F(CrowdOnIslands, AgentOffTheMeshWaitsForGroundToAppear) {
     world.mesh.Add(NavGeometry::Box(9, {45, -0.5f, 0}, {16, 1, 8}));
     Run(4.0f);
     EXPECT_TRUE(crowd.isOnNavMesh(id));
-    EXPECT_LT(Flat(crowd.position(id), {45, 0, 0}), 0.05f);
+    EXPECT_LT(math::FlatDistance(crowd.position(id), {45, 0, 0}), 0.05f);
 }
 
 TEST_F(CrowdOnIslands, WarpMovesAnAgentAndKeepsItsDestination) {
