@@ -11,10 +11,31 @@ constexpr float kStandRadius = 0.35f;  // on a stand-on spot
 constexpr float kShootRadius = 2.0f;   // close enough for the bow to reach an animal
 constexpr float kMeatRadius = 0.3f;    // touching a piece picks it up
 constexpr int kMoneyWorthAWalk = 8;    // boxes on the counter
+// Money and a cooked batch call the hunter back only within this of them: out on a hunt it
+// fills its back first, as a player would, rather than walking home for every handful.
+constexpr float kCampReach = 10.0f;
 constexpr float kSpotBesideMarker = 1.6f;
 constexpr float kBesideSpot = 1.6f;  // clear of a stand-on spot's volume, a step from it
 
 const char* kUpgradeNames[] = {"damage", "capacity", "helper"};
+
+// The least an upgrade costs; 0 with none left to buy.
+int CheapestUpgrade(const Sight& s) {
+    int cheapest = 0;
+    for (const Sight::Upgrade& u : s.upgrades)
+        if (u.price > 0 && (cheapest == 0 || u.price < cheapest)) cheapest = u.price;
+    return cheapest;
+}
+
+// The least anything money is spent on costs, an upgrade or what an open site still needs; 0
+// with nothing to buy.
+int CheapestBuy(const Sight& s) {
+    int cheapest = CheapestUpgrade(s);
+    for (const Sight::Site& site : s.sites)
+        if (site.unlocked && site.missing > 0 && (cheapest == 0 || site.missing < cheapest))
+            cheapest = site.missing;
+    return cheapest;
+}
 
 Goal Walk(std::string what, ember::Vec3 target, float radius) {
     Goal g;
@@ -113,12 +134,7 @@ Goal GoalChooser::TutorialGoal(const Sight& s) const {
         return WaitBeside(s.grillPickUp, s.hunter, "wait beside the grill for the cooked meat");
     if (step == 6 && s.cooked == 0 && meatAround == 0) return {};
     if ((step == 1 || step == 2) && s.money == 0) return {};
-    if (step == 9 && !s.panelOpen) {
-        int cheapest = 0;
-        for (const Sight::Upgrade& u : s.upgrades)
-            if (u.price > 0 && (cheapest == 0 || u.price < cheapest)) cheapest = u.price;
-        if (s.money < cheapest) return {};
-    }
+    if (step == 9 && !s.panelOpen && s.money < CheapestUpgrade(s)) return {};
     // Meat lying close by is picked up on the way (the first hog's pieces, before step 4).
     if (step >= 4 && s.raw < s.capacity)
         if (const ember::Vec3* piece = Nearest(s.meat, s.hunter, 10.0f))
@@ -170,10 +186,11 @@ Goal GoalChooser::GatherGoal(const Sight& s) const {
 }
 
 Goal GoalChooser::LoopGoal(const Sight& s) const {
-    // A spot still at work keeps the hunter on it until it is done.
-    auto on = [&s](const Sight::Spot& spot) {
-        return spot.seen && ember::math::FlatDistance(s.hunter, spot.position) < 0.6f;
+    auto near = [&s](const Sight::Spot& spot, float reach) {
+        return spot.seen && ember::math::FlatDistance(s.hunter, spot.position) < reach;
     };
+    auto on = [&near](const Sight::Spot& spot) { return near(spot, 0.6f); };
+    // A spot still at work keeps the hunter on it until it is done.
     if (on(s.grillPickUp) && s.grillCooked > 0) return StandOn(s.grillPickUp, "fetch the cooked meat");
     if (on(s.moneySpot) && s.counterMoney > 0)
         return StandOn(s.moneySpot, "collect the money at the counter");
@@ -186,12 +203,15 @@ Goal GoalChooser::LoopGoal(const Sight& s) const {
         if (s.grillDropOff.seen) return StandOn(s.grillDropOff, "bring the raw meat to the grill");
         if (s.exchange.seen) return StandOn(s.exchange, "sell the raw meat at the counter");
     }
-    // Money is fetched once a handful waits, or on the way past the counter.
+    // Money is fetched when it pays for the next thing to buy, once a handful waits while the
+    // hunter is in the camp, or on the way past the counter.
+    const int price = CheapestBuy(s);
+    const bool paysForSomething = price > s.money && s.money + s.counterMoney >= price;
     if (s.counterMoney > 0 && s.moneySpot.seen &&
-        (s.counterMoney >= kMoneyWorthAWalk ||
-         ember::math::FlatDistance(s.hunter, s.moneySpot.position) < 6.0f))
+        (paysForSomething || near(s.moneySpot, s.counterMoney >= kMoneyWorthAWalk ? kCampReach : 6.0f)))
         return StandOn(s.moneySpot, "collect the money at the counter");
-    if (s.grillCooked >= 3 && s.grillPickUp.seen) return StandOn(s.grillPickUp, "fetch the cooked meat");
+    if (s.grillCooked >= 3 && near(s.grillPickUp, kCampReach))
+        return StandOn(s.grillPickUp, "fetch the cooked meat");
     // A grill with nothing left to cook gets what the hunter carries once that is half a load,
     // and its last pieces are fetched: customers wait on it.
     if (s.grillRaw + s.grillCooking == 0) {

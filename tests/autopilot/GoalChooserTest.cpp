@@ -65,6 +65,32 @@ TEST(GoalChooser, PicksWhatAPlayerWouldDoNext) {
          [](Sight& s) { s.counterMoney = 8; },
          "collect the money at the counter",
          {5.2f, 0, 4.5f}},
+        {"out on a hunt a handful of money waits: the back is filled first",
+         [](Sight& s) {
+             s.hunter = Vec3(30, 0, 0);
+             s.animals = {{32, 0, 1}};
+             s.counterMoney = 8;
+         },
+         "hunt the nearest animal",
+         {32, 0, 1}},
+        {"out on a hunt a cooked batch waits on a busy grill: the back is filled first",
+         [](Sight& s) {
+             s.hunter = Vec3(30, 0, 0);
+             s.animals = {{32, 0, 1}};
+             s.grillRaw = 3;
+             s.grillCooked = 3;
+         },
+         "hunt the nearest animal",
+         {32, 0, 1}},
+        {"money on the counter that buys the next thing calls the hunter back from afar",
+         [](Sight& s) {
+             s.hunter = Vec3(30, 0, 0);
+             s.animals = {{32, 0, 1}};
+             s.money = 36;
+             s.counterMoney = 5;
+         },
+         "collect the money at the counter",
+         {5.2f, 0, 4.5f}},
         {"one box far off is not worth the walk",
          [](Sight& s) { s.counterMoney = 1; },
          "hunt the nearest animal",
