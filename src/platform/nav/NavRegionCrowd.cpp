@@ -197,12 +197,13 @@ float NavRegionCrowd::Remaining(const NavCrowdAgent& agent) const {
     if (!ag || !agent.routed || ag->state != DT_CROWDAGENT_STATE_WALKING) return 0.0f;
     if (ag->targetState == DT_CROWDAGENT_TARGET_NONE || ag->targetState == DT_CROWDAGENT_TARGET_VELOCITY)
         return 0.0f;
-    // Most routes end within a few corners; only long ones need the whole corner list.
+    // Most routes end within a few corners; only long ones need the whole corner list. The
+    // corridor drops the corner it stands on, so a short list may still stop before the end.
     float verts[kMaxCorners * 3];
     unsigned char flags[kMaxCorners];
     dtPolyRef polys[kMaxCorners];
     int n = ag->corridor.findCorners(verts, flags, polys, DT_CROWDAGENT_MAX_CORNERS, query_, filter());
-    if (n == DT_CROWDAGENT_MAX_CORNERS && !(flags[n - 1] & DT_STRAIGHTPATH_END))
+    if (n > 0 && !(flags[n - 1] & DT_STRAIGHTPATH_END))
         n = ag->corridor.findCorners(verts, flags, polys, kMaxCorners, query_, filter());
     float total = 0.0f;
     const float* from = ag->npos;

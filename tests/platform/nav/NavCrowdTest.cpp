@@ -190,3 +190,22 @@ TEST_F(CrowdOnIslands, CrowdGrowsPastItsFirstSizeKeepingEveryAgent) {
     }
     Run(1.0f);
 }
+
+// Round by a far bridge the route turns four times: its whole length is still ahead. A
+// destination set again, to the same spot, once a shorter way has opened takes the new way,
+// even before a step has looked at the change.
+TEST_F(CrowdOnIslands, DestinationSetAgainAfterTheMeshChangedTakesTheNewWay) {
+    world.mesh.Add(NavGeometry::Box(4, {0, -0.25f, 8}, {6, 0.5f, 3}));  // a far bridge
+    const int id = crowd.Add({}, {-15, 0, -8});
+    const Vec3 target{15, 0, -8};
+    ASSERT_TRUE(crowd.SetDestination(id, target));
+    ASSERT_EQ(crowd.pathStatus(id), NavPathStatus::Complete);
+    const float roundabout = world.mesh.CalculatePath(crowd.position(id), target, -1).Length();
+    EXPECT_NEAR(crowd.remainingDistance(id), roundabout, 0.25f);
+
+    world.mesh.SetActive(NavIslands::kBridge, true);
+    ASSERT_TRUE(crowd.SetDestination(id, target));
+    const float shortcut = world.mesh.CalculatePath(crowd.position(id), target, -1).Length();
+    EXPECT_LT(shortcut, roundabout - 5.0f);
+    EXPECT_NEAR(crowd.remainingDistance(id), shortcut, 0.25f);
+}
