@@ -21,6 +21,7 @@
 #include "platform/nav/NavRegionMap.h"
 
 class dtNavMeshQuery;
+class dtQueryFilter;
 struct dtCrowdAgent;
 
 namespace ember {
@@ -90,6 +91,12 @@ class NavCrowd {
     dtCrowdAgent* CrowdAgent(const Agent& agent) const;
     NavRegionCrowd& CrowdOf(const Agent& agent) const { return *crowds_[static_cast<size_t>(agent.crowd)]; }
     bool Route(Agent& agent);
+    // Moves the end of `ag`'s route to the destination `targetPos` (or, for a route that falls
+    // short, to the point of its last polygon nearest it) when that keeps it in its polygon.
+    bool MoveRouteEnd(dtCrowdAgent& ag, const float* targetPos, const dtQueryFilter* filter);
+    // How far the destination `targetPos` of the route just searched, which falls short and
+    // ends in polygon `end`, may move with the route still ending there (0: it may not).
+    float ShortRouteSlack(unsigned int status, std::uint64_t end, const float* targetPos) const;
     void OnMeshChanged();
     bool PlaceOnMesh(Agent& agent, Vec3 position);
     // The crowd for agents standing on polygon `ref`: its region's, given one on first need;
@@ -109,6 +116,7 @@ class NavCrowd {
     std::vector<int> freeIds_;
     int liveCount_ = 0;
     uint64_t seenVersion_ = 0;
+    std::uint64_t updates_ = 0;  // Update calls so far
     int workers_ = 0;
     std::unique_ptr<NavWorkerPool> pool_;  // started when two crowds first have agents to step
 };

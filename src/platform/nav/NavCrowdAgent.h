@@ -1,6 +1,8 @@
 #pragma once
 // What the crowd keeps for each of its agents beside Detour's own state: its settings, where it
 // is going, its heading, and which region's crowd holds it.
+#include <cstdint>
+
 #include "platform/math/Math.h"
 #include "platform/nav/NavAgentParams.h"
 
@@ -16,6 +18,10 @@ struct NavCrowdAgent {
     bool hasDestination = false;
     bool routed = false;  // the destination has a route in the agent's corridor
     Vec3 destination{0.0f};
+    std::uint64_t routeVersion = 0;  // the mesh's version when the route was searched
+    std::uint64_t routeUpdate = 0;   // the crowd's update count then, near enough
+    Vec3 searchedTarget{0.0f};       // the destination on the mesh it was searched for
+    float keptWithin = 0.0f;         // how far that may move with the route kept
     mutable bool remainingKnown = false;
     mutable float remaining = 0.0f;
 };

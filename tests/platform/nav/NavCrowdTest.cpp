@@ -191,6 +191,70 @@ TEST_F(CrowdOnIslands, CrowdGrowsPastItsFirstSizeKeepingEveryAgent) {
     Run(1.0f);
 }
 
+// A follower is handed its target's place every step, as a helper following the hunter is. The
+// target walks a little way on the agent's island, off the mesh, along the island the agent
+// cannot reach, waits there and comes back. On the agent's island the route after every call
+// is as long as a search from scratch finds; while the target is off the mesh there is none;
+// across the water the route falls short, and once the target waits the follower stands where
+// a search from scratch ends, at the shore; and it ends where its target stops.
+TEST_F(CrowdOnIslands, FollowerHandedItsMovingTargetEveryStepKeepsAnUpToDateRoute) {
+    const int id = crowd.Add({}, {-18, 0, -4});
+    struct Waypoint {
+        Vec3 at;
+        int wait = 0;  // frames
+    };
+    const std::vector<Waypoint> waypoints = {{{-6, 0, 4}}, {{-16, 0, 8}}, {{-16, 0, 14}},    {{-6, 0, 0}},
+                                             {{8, 0, 0}},  {{8, 0, 8}},   {{8, 0, -6}, 180}, {{-10, 0, -5}}};
+    constexpr float kTargetSpeed = 3.0f;
+    Vec3 target = waypoints[0].at;
+    size_t next = 1;
+    int waited = 0, complete = 0, partial = 0, none = 0;
+    for (int frame = 0; frame < 2400; ++frame) {
+        if (next < waypoints.size()) {
+            const Vec3 to = waypoints[next].at - target;
+            const float step = kTargetSpeed * kDt;
+            if (glm::length(to) > step) {
+                target += to * (step / glm::length(to));
+            } else {
+                target = waypoints[next].at;
+                if (waited++ == waypoints[next].wait) {
+                    ++next;
+                    waited = 0;
+                }
+            }
+        }
+        const bool routed = crowd.SetDestination(id, target);
+        const bool onWest = target.x < NavIslands::kGapWest - 0.5f && std::abs(target.z) < 9.5f;
+        if (onWest) {
+            ASSERT_TRUE(routed) << "frame " << frame;
+            ASSERT_EQ(crowd.pathStatus(id), NavPathStatus::Complete) << "frame " << frame;
+            const NavPath fresh = world.mesh.CalculatePath(crowd.position(id), target, -1);
+            ASSERT_NEAR(crowd.remainingDistance(id), fresh.Length(), 0.25f) << "frame " << frame;
+            ++complete;
+        } else if (target.z > 12.5f) {
+            ASSERT_FALSE(routed) << "frame " << frame;
+            ASSERT_FALSE(crowd.hasPath(id)) << "frame " << frame;
+            ++none;
+        } else if (target.x > NavIslands::kGapEast + 0.5f) {
+            ASSERT_EQ(crowd.pathStatus(id), NavPathStatus::Partial) << "frame " << frame;
+            ++partial;
+            if (waited == waypoints[next].wait && waited > 0) {
+                const NavPath fresh = world.mesh.CalculatePath(crowd.position(id), target, -1);
+                EXPECT_LT(math::FlatDistance(crowd.position(id), fresh.corners.back()), 0.1f);
+                EXPECT_LT(crowd.remainingDistance(id), 0.05f);
+                EXPECT_LT(crowd.position(id).x, NavIslands::kGapWest);
+                EXPECT_GT(crowd.position(id).x, NavIslands::kGapWest - 1.0f);
+            }
+        }
+        crowd.Update(kDt);
+    }
+    EXPECT_GT(complete, 600);
+    EXPECT_GT(partial, 400);
+    EXPECT_GT(none, 20);
+    EXPECT_LT(math::FlatDistance(crowd.position(id), waypoints.back().at), 0.05f);
+    EXPECT_EQ(crowd.remainingDistance(id), 0.0f);
+}
+
 // Round by a far bridge the route turns four times: its whole length is still ahead. A
 // destination set again, to the same spot, once a shorter way has opened takes the new way,
 // even before a step has looked at the change.
