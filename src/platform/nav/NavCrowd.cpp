@@ -4,7 +4,6 @@
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
-#include <DetourNode.h>
 #include <DetourPathQueue.h>
 
 #include <algorithm>
@@ -30,9 +29,6 @@ constexpr int kAgentsWorthAThread = 64;
 // Updates a route whose destination only moves within one polygon is kept before it is searched
 // again (half a second at 60 frames a second).
 constexpr std::uint64_t kRouteKeptUpdates = 30;
-constexpr float kFar = 1e30f;
-// How far the destination of a route that falls short may move at most with the route kept.
-constexpr float kShortRouteKeptWithin = 0.5f;
 
 void ToFloat3(Vec3 v, float* out) {
     out[0] = v.x;
@@ -221,23 +217,22 @@ bool NavCrowd::Route(Agent& agent) {
         return false;
     }
 
-    // A destination moved within the polygon it was in when the route was searched (a
-    // follower's target taking a step) keeps the route and moves its end: a search would find
-    // the same way, or for a destination out of reach the same place to get closest to it
-    // while it has moved only a little. A route is searched afresh once the mesh has changed,
-    // and every half second in any case.
-    if (wasRouted && ag->targetState == DT_CROWDAGENT_TARGET_VALID && targetRef == ag->targetRef &&
-        agent.routeVersion == mesh_.version() && updates_ - agent.routeUpdate < kRouteKeptUpdates &&
-        math::Distance(FromFloat3(targetPos), agent.searchedTarget) < agent.keptWithin &&
-        MoveRouteEnd(*ag, targetPos, filter)) {
+    // A destination moved within the polygon its route ends in (a follower's target taking a
+    // step) keeps the route and moves its end: a search would find the same way. A route is
+    // searched afresh once the mesh has changed, and every half second in any case. Where the
+    // route falls short, which polygon gets closest to the destination can change with any
+    // step of it, so such a route is searched every time.
+    if (wasRouted && !ag->partial && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+        targetRef == ag->targetRef && agent.routeVersion == mesh_.version() &&
+        updates_ - agent.routeUpdate < kRouteKeptUpdates && MoveRouteEnd(*ag, targetPos, filter)) {
         agent.routed = true;
         return true;
     }
 
     dtPolyRef path[kMaxPathPolys];
     int count = 0;
-    const dtStatus status = query_->findPath(ag->corridor.getFirstPoly(), targetRef, ag->npos, targetPos,
-                                             filter, path, &count, kMaxPathPolys);
+    query_->findPath(ag->corridor.getFirstPoly(), targetRef, ag->npos, targetPos, filter, path, &count,
+                     kMaxPathPolys);
     if (count == 0) {
         ag->targetState = DT_CROWDAGENT_TARGET_NONE;
         return false;
@@ -261,47 +256,16 @@ bool NavCrowd::Route(Agent& agent) {
     ag->targetState = DT_CROWDAGENT_TARGET_VALID;
     agent.routed = true;
     agent.routeVersion = mesh_.version();
-    agent.searchedTarget = FromFloat3(targetPos);
-    agent.keptWithin = partial ? ShortRouteSlack(status, path[count - 1], targetPos) : kFar;
     // Spread over the updates by id, so followers that all set off together do not all search
     // again on the same one.
     agent.routeUpdate = updates_ - static_cast<std::uint64_t>(&agent - agents_.data()) % kRouteKeptUpdates;
     return true;
 }
 
-float NavCrowd::ShortRouteSlack(unsigned int status, std::uint64_t end, const float* targetPos) const {
-    // A route that falls short ends in the polygon whose search node lies nearest the
-    // destination. Moving the destination by d brings no node nearer or further by more than
-    // d, so while it has moved less than half the lead of that node over the next nearest, the
-    // same polygon still wins (as seen from where the agent stood: a search from elsewhere
-    // places a few nodes differently, hence the cap). A search cut short saw too little to tell.
-    if (dtStatusDetail(status, DT_OUT_OF_NODES) || dtStatusDetail(status, DT_BUFFER_TOO_SMALL)) return 0.0f;
-    const dtNodePool* nodes = query_->getNodePool();
-    float best = kFar, second = kFar;
-    dtPolyRef bestRef = 0;
-    for (int i = 1; i <= nodes->getNodeCount(); ++i) {
-        const dtNode* node = nodes->getNodeAtIdx(static_cast<unsigned int>(i));
-        if (!(node->flags & (DT_NODE_OPEN | DT_NODE_CLOSED))) continue;
-        const float d = dtVdist(node->pos, targetPos);
-        if (d < best) {
-            second = best;
-            best = d;
-            bestRef = node->id;
-        } else if (d < second) {
-            second = d;
-        }
-    }
-    if (bestRef != end || second >= kFar) return 0.0f;
-    return std::min(0.5f * (second - best), kShortRouteKeptWithin);
-}
-
 bool NavCrowd::MoveRouteEnd(dtCrowdAgent& ag, const float* targetPos, const dtQueryFilter* filter) {
     const dtPolyRef last = ag.corridor.getLastPoly();
-    if (!ag.partial && last != ag.targetRef) return false;
-    float end[3];
-    dtVcopy(end, targetPos);
-    if (ag.partial && dtStatusFailed(query_->closestPointOnPoly(last, targetPos, end, nullptr))) return false;
-    if (!ag.corridor.moveTargetPosition(end, query_, filter) || ag.corridor.getLastPoly() != last)
+    if (last != ag.targetRef || !ag.corridor.moveTargetPosition(targetPos, query_, filter) ||
+        ag.corridor.getLastPoly() != last)
         return false;
     dtVcopy(ag.targetPos, targetPos);
     return true;

@@ -91,12 +91,9 @@ class NavCrowd {
     dtCrowdAgent* CrowdAgent(const Agent& agent) const;
     NavRegionCrowd& CrowdOf(const Agent& agent) const { return *crowds_[static_cast<size_t>(agent.crowd)]; }
     bool Route(Agent& agent);
-    // Moves the end of `ag`'s route to the destination `targetPos` (or, for a route that falls
-    // short, to the point of its last polygon nearest it) when that keeps it in its polygon.
+    // Moves the end of `ag`'s complete route to the destination `targetPos` in the polygon the
+    // route ends in. False (the route left as it was) when the destination is not in it.
     bool MoveRouteEnd(dtCrowdAgent& ag, const float* targetPos, const dtQueryFilter* filter);
-    // How far the destination `targetPos` of the route just searched, which falls short and
-    // ends in polygon `end`, may move with the route still ending there (0: it may not).
-    float ShortRouteSlack(unsigned int status, std::uint64_t end, const float* targetPos) const;
     void OnMeshChanged();
     bool PlaceOnMesh(Agent& agent, Vec3 position);
     // The crowd for agents standing on polygon `ref`: its region's, given one on first need;

@@ -20,8 +20,6 @@ struct NavCrowdAgent {
     Vec3 destination{0.0f};
     std::uint64_t routeVersion = 0;  // the mesh's version when the route was searched
     std::uint64_t routeUpdate = 0;   // the crowd's update count then, near enough
-    Vec3 searchedTarget{0.0f};       // the destination on the mesh it was searched for
-    float keptWithin = 0.0f;         // how far that may move with the route kept
     mutable bool remainingKnown = false;
     mutable float remaining = 0.0f;
 };
