@@ -230,28 +230,32 @@ void NavigationSystem::PushAgentState(NavMeshAgent& agent) {
 void NavigationSystem::PullAgentState(NavMeshAgent& agent, float yawBefore) {
     const int id = agent.agentId_;
     Transform& t = agent.transform();
+    // Read afresh: pulling an agent higher up the same hierarchy may have moved this one.
+    Vec3 position = t.position();
     if (crowd_.isOnNavMesh(id)) {
         const Vec3 p = crowd_.position(id);
-        if (p != t.position()) t.SetPosition(p);
+        if (p != position) {
+            t.SetPosition(p);
+            position = t.position();
+        }
     }
     // Only an agent that turned writes its heading, so a look-at on a standing agent holds.
     const float yaw = crowd_.yaw(id);
     if (yaw != yawBefore) t.SetRotation(math::AngleAxis(yaw, math::Up));
-    agent.writtenPosition_ = t.position();
+    agent.writtenPosition_ = position;
     agent.writtenYaw_ = YawOf(t);
 }
 
 void NavigationSystem::Navigate(float deltaTime) {
     SyncGeometry();
-    std::vector<float> yawBefore;
-    yawBefore.reserve(agents_.size());
-    for (NavMeshAgent* agent : agents_) {
-        PushAgentState(*agent);
-        yawBefore.push_back(crowd_.yaw(agent->agentId_));
+    yawBefore_.resize(agents_.size());
+    for (std::size_t i = 0; i < agents_.size(); ++i) {
+        PushAgentState(*agents_[i]);
+        yawBefore_[i] = crowd_.yaw(agents_[i]->agentId_);
     }
     crowd_.Update(deltaTime);
     // Writing a transform runs no game code, so the list cannot change in this loop.
-    for (std::size_t i = 0; i < agents_.size(); ++i) PullAgentState(*agents_[i], yawBefore[i]);
+    for (std::size_t i = 0; i < agents_.size(); ++i) PullAgentState(*agents_[i], yawBefore_[i]);
 }
 
 }  // namespace ember

@@ -75,6 +75,7 @@ class NavigationSystem : public WorldSystem {
     int stepsSincePrune_ = 0;
     std::unordered_set<std::uint64_t> sourceKeys_;  // their components' ids
     std::vector<NavMeshAgent*> agents_;             // enabled agents, in the order they joined
+    std::vector<float> yawBefore_;                  // by agent: the crowd's heading before the step
     std::vector<Ref<Component>> attached_;          // boxes added since the last look, not yet sources
     bool baked_ = false;
     int nextSourceId_ = 1;
