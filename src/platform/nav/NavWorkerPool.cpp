@@ -1,5 +1,7 @@
 #include "platform/nav/NavWorkerPool.h"
 
+#include <chrono>
+
 namespace ember {
 
 NavWorkerPool::NavWorkerPool(int workers) {
@@ -13,9 +15,8 @@ NavWorkerPool::~NavWorkerPool() {
     // The threads are joined as they go.
 }
 
-void NavWorkerPool::Work(const std::stop_token& stop) {
-    std::unique_lock lock(mutex_);
-    while (wake_.wait(lock, stop, [this] { return next_ < count_; })) {
+void NavWorkerPool::TakeTasks(std::unique_lock<std::mutex>& lock) {
+    while (next_ < count_) {
         const int i = next_++;
         const std::function<void(int)>& task = *task_;
         lock.unlock();
@@ -25,20 +26,33 @@ void NavWorkerPool::Work(const std::stop_token& stop) {
     }
 }
 
+void NavWorkerPool::Work(const std::stop_token& stop) {
+    std::unique_lock lock(mutex_);
+    while (wake_.wait(lock, stop, [this] { return next_ < count_; })) TakeTasks(lock);
+}
+
 void NavWorkerPool::Run(int count, const std::function<void(int)>& task) {
     if (count <= 0) return;
     std::unique_lock lock(mutex_);
     task_ = &task;
     count_ = count;
-    next_ = 0;
+    next_ = 1;  // the first is the caller's
     done_ = 0;
+    lock.unlock();
+    // Woken with the lock let go, so a worker that gets going at once does not find it held
+    // (and, run on the caller's core, hold up the caller until it is).
     if (count > 1) wake_.notify_all();
-    while (next_ < count_) {
-        const int i = next_++;
+    task(0);
+    lock.lock();
+    ++done_;
+    TakeTasks(lock);
+    // The last tasks are under way on the workers: watch for them to end for a while, as being
+    // woken when they do can take longer than they have left.
+    const auto until = std::chrono::steady_clock::now() + kWatch;
+    while (done_ < count_ && std::chrono::steady_clock::now() < until) {
         lock.unlock();
-        task(i);
+        std::this_thread::yield();
         lock.lock();
-        ++done_;
     }
     finished_.wait(lock, [this] { return done_ == count_; });
     // Nothing is left to take, so no worker reads the task again.

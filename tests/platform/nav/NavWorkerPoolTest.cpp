@@ -1,0 +1,58 @@
+// The crowds' worker pool runs every task of a run exactly once, on the workers and the caller,
+// and returns only once all have finished: with fewer tasks than threads, one task, more tasks
+// than threads, and tasks long enough that the caller stops watching and sleeps.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <vector>
+
+#include "platform/nav/NavWorkerPool.h"
+
+using namespace ember;
+
+namespace {
+
+// Runs `count` tasks that each count themselves and then busy themselves for `busy`; returns
+// how often each ran and whether all had finished when Run returned.
+std::vector<int> RunCounted(NavWorkerPool& pool, int count, std::chrono::microseconds busy, bool& allDone) {
+    std::vector<std::atomic<int>> runs(static_cast<size_t>(count));
+    std::atomic<int> finished{0};
+    pool.Run(count, [&](int i) {
+        runs[static_cast<size_t>(i)].fetch_add(1);
+        const auto until = std::chrono::steady_clock::now() + busy;
+        while (std::chrono::steady_clock::now() < until) {
+        }
+        finished.fetch_add(1);
+    });
+    allDone = finished.load() == count;
+    std::vector<int> out;
+    for (const auto& r : runs) out.push_back(r.load());
+    return out;
+}
+
+}  // namespace
+
+TEST(NavWorkerPool, EveryTaskRunsOnceAndRunReturnsWhenAllHaveFinished) {
+    NavWorkerPool pool(3);
+    struct Case {
+        const char* what;
+        int tasks;
+        std::chrono::microseconds busy;
+    };
+    const Case cases[] = {
+        {"fewer tasks than threads", 2, std::chrono::microseconds(200)},
+        {"one task", 1, std::chrono::microseconds(200)},
+        {"more tasks than threads", 17, std::chrono::microseconds(200)},
+        {"tasks outlasting the watch", 4, NavWorkerPool::kWatch * 2},
+    };
+    for (int round = 0; round < 10; ++round) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            bool allDone = false;
+            EXPECT_EQ(RunCounted(pool, c.tasks, c.busy, allDone),
+                      std::vector<int>(static_cast<size_t>(c.tasks), 1));
+            EXPECT_TRUE(allDone);
+        }
+    }
+}
