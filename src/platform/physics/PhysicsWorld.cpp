@@ -462,12 +462,15 @@ void PhysicsWorld::WriteBack() {
 
 // Components and their objects lie all over memory, and for most of them the few reads that
 // show nothing changed are the whole job: those a few items on in the list are asked for early,
-// the component first and its object once the component is in.
+// the component first, its object once the component is in, and its parent once the object is.
 template <class T>
 void PhysicsWorld::AskAhead(const std::vector<T*>& list, std::size_t i) {
-    constexpr std::size_t kFar = 16, kNear = 8;
+    constexpr std::size_t kFar = 24, kMid = 16, kNear = 8;
     if (i + kFar < list.size()) PrefetchRange(list[i + kFar], sizeof(T));
-    if (i + kNear < list.size()) PrefetchRange(&list[i + kNear]->gameObject(), sizeof(GameObject));
+    if (i + kMid < list.size()) PrefetchRange(&list[i + kMid]->gameObject(), sizeof(GameObject));
+    if (i + kNear < list.size())
+        if (const Transform* parent = list[i + kNear]->gameObject().transform().parent())
+            PrefetchRange(&parent->gameObject(), sizeof(GameObject));
 }
 
 void PhysicsWorld::Sync() {
