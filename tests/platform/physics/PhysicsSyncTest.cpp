@@ -114,6 +114,71 @@ TEST(PhysicsSyncCases, RestingStaticCollidersStillFollowChanges) {
     }
 }
 
+// Many standing colliders on one shelf (the step looks at the shelf once for all of them) still
+// follow every later change to any of their ancestors, and each to its own object.
+TEST(PhysicsSyncCases, RestingCollidersUnderParentsStillFollowChanges) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& base, GameObject& stand, GameObject& block, GameObject& shelf)> change;
+        Vec3 solid, empty;
+    };
+    const Case cases[] = {
+        {"grandparent moved",
+         [](GameObject& base, GameObject&, GameObject&, GameObject&) {
+             base.transform().localPosition = {0, 0, 5};
+         },
+         {2, 0, 5},
+         {2, 0, 0}},
+        {"parent turned",
+         [](GameObject&, GameObject& stand, GameObject&, GameObject&) {
+             stand.transform().SetLocalEulerAngles({0, 90, 0});  // the block at +x goes to -z
+         },
+         {0, 0, -2},
+         {2, 0, 0}},
+        {"parent scaled",
+         [](GameObject&, GameObject& stand, GameObject&, GameObject&) {
+             stand.transform().localScale = {2, 1, 1};
+         },
+         {4, 0, 0},
+         {2, 0, 0}},
+        {"one of the items moved",
+         [](GameObject&, GameObject&, GameObject& block, GameObject&) {
+             block.transform().localPosition = {2, 3, 0};
+         },
+         {2, 3, 0},
+         {2, 0, 0}},
+        {"parent moved onto another shelf",
+         [](GameObject&, GameObject& stand, GameObject&, GameObject& shelf) {
+             stand.transform().SetParent(&shelf.transform(), false);
+         },
+         {2, 7, 0},
+         {2, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World fresh;
+        GameObject* shelf = fresh.CreateObject("Shelf");
+        shelf->transform().SetPosition({0, 7, 0});
+        GameObject* base = fresh.CreateObject("Base");
+        GameObject* stand = fresh.CreateObject("Stand", &base->transform());
+        GameObject* block = nullptr;
+        for (int i = 0; i < 5; ++i) {  // the others stand in a row further out
+            GameObject* item = fresh.CreateObject("Item", &stand->transform());
+            item->transform().localPosition = {2.0f + 10.0f * float(i), 0, 0};
+            item->AddComponent<BoxCollider>();
+            if (i == 0) block = item;
+        }
+        const PhysicsSpace& space = fresh.System<PhysicsWorld>().space();
+        auto solid = [&space](Vec3 at) { return space.CheckSphere(at, 0.01f, Physics::AllLayers); };
+        fresh.RunFrames(10, kFrame);
+        ASSERT_TRUE(solid({2, 0, 0}));
+        c.change(*base, *stand, *block, *shelf);
+        fresh.RunFrames(1, kFrame);
+        EXPECT_TRUE(solid(c.solid));
+        EXPECT_FALSE(solid(c.empty));
+    }
+}
+
 // A collider riding its own object's kinematic body, still for many steps, follows every later
 // change: the step passes such a collider over while its scale and parents stay as they were.
 TEST(PhysicsSyncCases, CollidersRestingOnTheirOwnBodyStillFollowChanges) {
