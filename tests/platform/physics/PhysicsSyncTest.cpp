@@ -114,8 +114,8 @@ TEST(PhysicsSyncCases, RestingStaticCollidersStillFollowChanges) {
     }
 }
 
-// Many standing colliders on one shelf (the step looks at the shelf once for all of them) still
-// follow every later change to any of their ancestors, and each to its own object.
+// Standing colliders side by side on one shelf, passed over by the step while nothing changes,
+// still follow every later change to any of their ancestors, and each to its own object.
 TEST(PhysicsSyncCases, RestingCollidersUnderParentsStillFollowChanges) {
     struct Case {
         const char* name;
