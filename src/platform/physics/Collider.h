@@ -57,6 +57,9 @@ class Collider : public Behaviour {
     // The pose last handed over while the collider stood alone (PhysicsWorld::AsHandedOver).
     ColliderPose staticPose_;
     bool staticPosed_ = false;
+    // It rides the rigid body of its own object, placed as handed over: only its scale (in
+    // staticPose_) and parent chain can change that.
+    bool onOwnBody_ = false;
 };
 
 }  // namespace ember

@@ -87,7 +87,9 @@ void PhysicsSpace::Impl::Reinsert(ColliderRec& c) {
     }
     if (!c.enabled || c.dying) return;
     c.spaceObject->setWorldTransform(ShapeFrame(c.world));
-    space.addCollisionObject(c.spaceObject.get(), 1, -1);
+    // What the proxy says of the collider is only read by the trigger filter, and every change
+    // of it (trigger flag, body, layer, the layers' matrix) comes through here.
+    space.addCollisionObject(c.spaceObject.get(), ProxyGroup(c), ProxyMask(c));
     c.inSpace = true;
     if (StandaloneSolid(c)) {
         c.solverObject->setWorldTransform(ShapeFrame(c.world));

@@ -19,6 +19,11 @@ struct UserIndexOf : btCollisionObject {
 
 bool PhysicsSpace::Impl::TriggerFilter::needBroadphaseCollision(btBroadphaseProxy* p0,
                                                                 btBroadphaseProxy* p1) const {
+    // A trigger and a body between the two, on layers that meet; the records decide the rest.
+    const int either = p0->m_collisionFilterGroup | p1->m_collisionFilterGroup;
+    if (!(either & kProxyTrigger) || !(either & kProxyOnBody)) return false;
+    if (!(std::uint32_t(p0->m_collisionFilterMask) >> (p1->m_collisionFilterGroup & kProxyLayer) & 1u))
+        return false;
     auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
     auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
     return impl->TriggerEligible(*impl->colliders[o0->getUserIndex()], *impl->colliders[o1->getUserIndex()]);

@@ -27,6 +27,10 @@ struct ObjectPose {
 
 constexpr std::uint64_t kRootChain = 1469598103934665603ull;  // the fingerprint of no parents
 
+std::uint64_t Chained(std::uint64_t chain, const Transform* parent) {
+    return (chain ^ std::uint64_t(reinterpret_cast<std::uintptr_t>(parent))) * 1099511628211ull;
+}
+
 ObjectPose PoseOf(const GameObject& object) {
     const Transform& t = object.transform();
     ObjectPose out;
@@ -38,11 +42,24 @@ ObjectPose PoseOf(const GameObject& object) {
         p = a->localPosition + a->localRotation * (a->localScale * p);
         q = a->localRotation * q;
         s = a->localScale * s;
-        chain = (chain ^ std::uint64_t(reinterpret_cast<std::uintptr_t>(a))) * 1099511628211ull;
+        chain = Chained(chain, a);
     }
     out.pose = {p, q, s};
     out.chain = chain;
     return out;
+}
+
+// Only the scale part of PoseOf, and the chain: all a collider riding its own object's body
+// needs to see that nothing changed.
+bool SameScaleAndChain(const GameObject& object, Vec3 scale, std::uint64_t chain) {
+    const Transform& t = object.transform();
+    Vec3 s = t.localScale;
+    std::uint64_t c = kRootChain;
+    for (const Transform* a = t.parent(); a; a = a->parent()) {
+        s = a->localScale * s;
+        c = Chained(c, a);
+    }
+    return s == scale && c == chain;
 }
 
 std::uint64_t Key(BodyId id) {
@@ -60,12 +77,6 @@ void PhysicsWorld::SwapRemove(std::vector<T*>& list, T& item) {
         list.pop_back();
     }
     item.slot_ = -1;
-}
-
-std::size_t PhysicsWorld::PairKeyHash::operator()(const PairKey& k) const {
-    std::uint64_t a = (std::uint64_t(k.first.index) << 32) | k.first.generation;
-    std::uint64_t b = (std::uint64_t(k.second.index) << 32) | k.second.generation;
-    return std::size_t(a * 0x9e3779b97f4a7c15ull ^ (b + 0x7f4a7c159e3779b9ull + (a << 6) + (a >> 2)));
 }
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
@@ -204,6 +215,7 @@ void PhysicsWorld::CreateCollider(Collider& c) {
     c.epoch_ = epoch_;
     c.staticPose_ = op.pose;
     c.staticPosed_ = !d.body.IsValid();
+    c.onOwnBody_ = false;
     c.id_ = space_.CreateCollider(d);
 }
 
@@ -236,6 +248,7 @@ void PhysicsWorld::SyncOwner(Collider& c) {
     if (owner == c.body_) return;
     c.body_ = owner;
     c.staticPosed_ = false;
+    c.onOwnBody_ = false;
     space_.AttachCollider(c.id_, owner);
 }
 
@@ -252,10 +265,19 @@ void PhysicsWorld::ReattachBelow(GameObject& object) {
 // Most colliders are trigger volumes and scenery that never move. One standing alone whose
 // object, settings and layer are as they were last handed over has nothing to hand over, and
 // a step finds that out from its own fields and its object's.
+//
+// A collider riding the rigid body of its own object (a crate, a walking animal) is as handed
+// over too when its settings, layer, scale and parents are: its place is its body's, which
+// the body's own sync has brought along already, and its offset from it stays none.
+//
+// A body coming or going (meat spilling from a hog gets one) changes the epoch, but needs no
+// look at every collider: the ones it concerns, on and below its object, looked for their body
+// again right then (ReattachBelow), and one moved under another body changes its parent chain.
 bool PhysicsWorld::AsHandedOver(const Collider& c) const {
-    if (!c.staticPosed_ || c.epoch_ != epoch_ || !(c.settings == c.pushed_)) return false;
+    if (!(c.staticPosed_ || c.onOwnBody_) || !(c.settings == c.pushed_)) return false;
     const GameObject& object = c.gameObject();
     if (object.layer() != c.layer_) return false;
+    if (c.onOwnBody_) return SameScaleAndChain(object, c.staticPose_.scale, c.chain_);
     const Transform& t = object.transform();
     if (!t.parent())  // the object's own values are its pose
         return c.chain_ == kRootChain && t.localPosition == c.staticPose_.position &&
@@ -278,6 +300,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     space_.SetColliderPose(c.id_, op.pose);
     c.staticPose_ = op.pose;
     c.staticPosed_ = !c.body_.IsValid();
+    c.onOwnBody_ = false;
     // The changes below can end trigger pairs, and the exits run game code at once.
     const ObjectId self = c.Id();
     if (op.chain != c.chain_ || c.epoch_ != epoch_) {
@@ -296,7 +319,17 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     if (object.layer() != c.layer_) {
         c.layer_ = object.layer();
         space_.SetColliderLayer(c.id_, c.layer_);
+        if (!StillThere(c, self)) return;
     }
+    c.onOwnBody_ = RidesOwnBody(c);
+}
+
+// Whether the collider moves with a rigid body on its own object, handed over with that body's
+// pose, so that nothing but its scale or parents can move it relative to the body.
+bool PhysicsWorld::RidesOwnBody(const Collider& c) const {
+    if (!c.body_.IsValid() || !(c.settings == c.pushed_)) return false;
+    auto it = owners_.find(&c.gameObject());
+    return it != owners_.end() && it->second == c.body_ && RigidbodyOf(c.body_) != nullptr;
 }
 
 void PhysicsWorld::SyncMover(CharacterController& c) {
@@ -427,21 +460,31 @@ void PhysicsWorld::WriteBack() {
 
 // ---- the step
 
+// Components and their objects lie all over memory, and for most of them the few reads that
+// show nothing changed are the whole job: those a few items on in the list are asked for early,
+// the component first, its object once the component is in, and its parent once the object is.
+template <class T>
+void PhysicsWorld::AskAhead(const std::vector<T*>& list, std::size_t i) {
+    constexpr std::size_t kFar = 24, kMid = 16, kNear = 8;
+    if (i + kFar < list.size()) PrefetchRange(list[i + kFar], sizeof(T));
+    if (i + kMid < list.size()) PrefetchRange(&list[i + kMid]->gameObject(), sizeof(GameObject));
+    if (i + kNear < list.size())
+        if (const Transform* parent = list[i + kNear]->gameObject().transform().parent())
+            PrefetchRange(&parent->gameObject(), sizeof(GameObject));
+}
+
 void PhysicsWorld::Sync() {
     // Bodies and movers first: colliders carried by them are placed relative to them.
-    for (std::size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i]);
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        AskAhead(bodies_, i);
+        SyncBody(*bodies_[i]);
+    }
     for (std::size_t i = 0; i < movers_.size(); ++i)
         if (movers_[i]->on_) SyncMover(static_cast<CharacterController&>(*movers_[i]));
-    // Colliders and their objects lie all over memory, and for most of them the few reads that
-    // show nothing changed are the whole job: those a few colliders on are asked for early,
-    // the collider first and its object once the collider is in. The list's length is read
-    // afresh each time round: a sync can end trigger pairs, and the exits' game code can add or
-    // remove colliders.
-    constexpr std::size_t kFar = 16, kNear = 8;
+    // The list's length is read afresh each time round: a sync can end trigger pairs, and the
+    // exits' game code can add or remove colliders.
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        if (i + kFar < colliders_.size()) PrefetchRange(colliders_[i + kFar], sizeof(Collider));
-        if (i + kNear < colliders_.size())
-            PrefetchRange(&colliders_[i + kNear]->gameObject(), sizeof(GameObject));
+        AskAhead(colliders_, i);
         Collider* c = colliders_[i];
         if (c->on_ && !AsHandedOver(*c) && !c->IsCharacterController()) SyncCollider(*c);
     }
@@ -500,9 +543,8 @@ bool PhysicsWorld::CallSide(Collider& self, Collider& other, TriggerPhase phase)
 }
 
 void PhysicsWorld::CallExit(const PairKey& key, Collider& a, Collider& b) {
-    auto node = entered_.extract(key);
-    if (node.empty()) return;
-    const std::uint8_t sides = node.mapped();
+    const std::uint8_t sides = entered_.Take(key);
+    if (sides == 0) return;
     bool go = true;
     if (sides & kFirstSide) go = CallSide(a, b, TriggerPhase::Exit);
     if (go && (sides & kSecondSide)) CallSide(b, a, TriggerPhase::Exit);
@@ -528,18 +570,16 @@ void PhysicsWorld::OnTrigger(const TriggerEvent& e) {
         CallExit(key, *a, *b);
     } else {
         std::uint8_t sides = kFirstSide | kSecondSide;
-        if (e.phase == TriggerPhase::Enter) {
-            entered_[key] = kFirstSide;
-        } else {
-            auto it = entered_.find(key);
-            sides = it == entered_.end() ? 0 : it->second;
-        }
+        if (e.phase == TriggerPhase::Enter)
+            entered_.Set(key, kFirstSide);
+        else
+            sides = entered_.Get(key);
         const std::size_t slot = inFlight_.size();
         inFlight_.push_back({key, false});
         bool go = true;
         if (sides & kFirstSide) go = CallSide(*a, *b, e.phase);
         if (go && !inFlight_[slot].ended && (sides & kSecondSide)) {
-            if (e.phase == TriggerPhase::Enter) entered_[key] |= kSecondSide;
+            if (e.phase == TriggerPhase::Enter) entered_.Add(key, kSecondSide);
             go = CallSide(*b, *a, e.phase);
         }
         const bool ended = inFlight_[slot].ended;
@@ -548,7 +588,7 @@ void PhysicsWorld::OnTrigger(const TriggerEvent& e) {
             if (go) {
                 CallExit(key, *a, *b);
             } else {
-                entered_.erase(key);
+                entered_.Take(key);
             }
         }
     }

@@ -8,6 +8,7 @@
 #include "platform/physics/CollisionFlags.h"
 #include "platform/physics/PhysicsDebugLine.h"
 #include "platform/physics/PhysicsSpace.h"
+#include "platform/physics/TriggerPairSides.h"
 #include "platform/scene/ObjectId.h"
 #include "platform/scene/WorldSystem.h"
 
@@ -60,18 +61,15 @@ class PhysicsWorld : public WorldSystem {
   private:
     template <class T>
     static void SwapRemove(std::vector<T*>& list, T& item);
-    struct PairKey {
-        ColliderId first, second;
-        bool operator==(const PairKey&) const = default;
-    };
-    struct PairKeyHash {
-        std::size_t operator()(const PairKey& k) const;
-    };
+    template <class T>
+    static void AskAhead(const std::vector<T*>& list, std::size_t i);
+    using PairKey = TriggerPairSides::Key;
     enum : std::uint8_t { kFirstSide = 1, kSecondSide = 2 };
 
     void CreateCollider(Collider& c);
     void CreateMover(CharacterController& c);
     bool AsHandedOver(const Collider& c) const;
+    bool RidesOwnBody(const Collider& c) const;
     void SyncCollider(Collider& c);
     void SyncMover(CharacterController& c);
     void SyncOwner(Collider& c);
@@ -93,8 +91,8 @@ class PhysicsWorld : public WorldSystem {
     std::unordered_set<Collider*> known_;                   // every collider pointing at this system
     std::unordered_map<const GameObject*, BodyId> owners_;  // objects carrying a body or mover
     std::unordered_map<std::uint64_t, Rigidbody*> rigidbodies_;
-    std::uint64_t epoch_ = 1;                                         // changes whenever a body comes or goes
-    std::unordered_map<PairKey, std::uint8_t, PairKeyHash> entered_;  // sides that had their Enter
+    std::uint64_t epoch_ = 1;   // changes whenever a body comes or goes
+    TriggerPairSides entered_;  // sides that had their Enter
     struct InFlight {
         PairKey key;
         bool ended = false;  // its exit came while its calls were being made

@@ -114,6 +114,161 @@ TEST(PhysicsSyncCases, RestingStaticCollidersStillFollowChanges) {
     }
 }
 
+// Standing colliders side by side on one shelf, passed over by the step while nothing changes,
+// still follow every later change to any of their ancestors, and each to its own object.
+TEST(PhysicsSyncCases, RestingCollidersUnderParentsStillFollowChanges) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& base, GameObject& stand, GameObject& block, GameObject& shelf)> change;
+        Vec3 solid, empty;
+    };
+    const Case cases[] = {
+        {"grandparent moved",
+         [](GameObject& base, GameObject&, GameObject&, GameObject&) {
+             base.transform().localPosition = {0, 0, 5};
+         },
+         {2, 0, 5},
+         {2, 0, 0}},
+        {"parent turned",
+         [](GameObject&, GameObject& stand, GameObject&, GameObject&) {
+             stand.transform().SetLocalEulerAngles({0, 90, 0});  // the block at +x goes to -z
+         },
+         {0, 0, -2},
+         {2, 0, 0}},
+        {"parent scaled",
+         [](GameObject&, GameObject& stand, GameObject&, GameObject&) {
+             stand.transform().localScale = {2, 1, 1};
+         },
+         {4, 0, 0},
+         {2, 0, 0}},
+        {"one of the items moved",
+         [](GameObject&, GameObject&, GameObject& block, GameObject&) {
+             block.transform().localPosition = {2, 3, 0};
+         },
+         {2, 3, 0},
+         {2, 0, 0}},
+        {"parent moved onto another shelf",
+         [](GameObject&, GameObject& stand, GameObject&, GameObject& shelf) {
+             stand.transform().SetParent(&shelf.transform(), false);
+         },
+         {2, 7, 0},
+         {2, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World fresh;
+        GameObject* shelf = fresh.CreateObject("Shelf");
+        shelf->transform().SetPosition({0, 7, 0});
+        GameObject* base = fresh.CreateObject("Base");
+        GameObject* stand = fresh.CreateObject("Stand", &base->transform());
+        GameObject* block = nullptr;
+        for (int i = 0; i < 5; ++i) {  // the others stand in a row further out
+            GameObject* item = fresh.CreateObject("Item", &stand->transform());
+            item->transform().localPosition = {2.0f + 10.0f * float(i), 0, 0};
+            item->AddComponent<BoxCollider>();
+            if (i == 0) block = item;
+        }
+        const PhysicsSpace& space = fresh.System<PhysicsWorld>().space();
+        auto solid = [&space](Vec3 at) { return space.CheckSphere(at, 0.01f, Physics::AllLayers); };
+        fresh.RunFrames(10, kFrame);
+        ASSERT_TRUE(solid({2, 0, 0}));
+        c.change(*base, *stand, *block, *shelf);
+        fresh.RunFrames(1, kFrame);
+        EXPECT_TRUE(solid(c.solid));
+        EXPECT_FALSE(solid(c.empty));
+    }
+}
+
+// A collider riding its own object's kinematic body, still for many steps, follows every later
+// change: the step passes such a collider over while its scale and parents stay as they were.
+TEST(PhysicsSyncCases, CollidersRestingOnTheirOwnBodyStillFollowChanges) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& block, BoxCollider&, GameObject& stand, GameObject& shelf)> change;
+        Vec3 solid, empty;
+    };
+    const Case cases[] = {
+        {"moved",
+         [](GameObject& o, BoxCollider&, GameObject&, GameObject&) {
+             o.transform().localPosition = {5, 0, 0};
+         },
+         {5, 0, 0},
+         {0, 0, 0}},
+        {"scaled",
+         [](GameObject& o, BoxCollider&, GameObject&, GameObject&) {
+             o.transform().localScale = {4, 1, 1};
+         },
+         {1.9f, 0, 0},
+         {2.1f, 0, 0}},
+        {"parent scaled",
+         [](GameObject&, BoxCollider&, GameObject& stand, GameObject&) {
+             stand.transform().localScale = {1, 1, 4};
+         },
+         {0, 0, 1.9f},
+         {0, 0, 2.1f}},
+        {"parent moved",
+         [](GameObject&, BoxCollider&, GameObject& stand, GameObject&) {
+             stand.transform().localPosition = {0, 0, -3};
+         },
+         {0, 0, -3},
+         {0, 0, 0}},
+        {"resized",
+         [](GameObject&, BoxCollider& box, GameObject&, GameObject&) {
+             box.settings.shape.size = {1, 1, 6};
+         },
+         {0, 0, 2.9f},
+         {0, 0, 3.1f}},
+        {"re-parented",
+         [](GameObject& o, BoxCollider&, GameObject&, GameObject& shelf) {
+             o.transform().SetParent(&shelf.transform(), false);
+         },
+         {0, 7, 0},
+         {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World fresh;
+        GameObject* shelf = fresh.CreateObject("Shelf");
+        shelf->transform().SetPosition({0, 7, 0});
+        GameObject* stand = fresh.CreateObject("Stand");
+        GameObject* block = fresh.CreateObject("Block", &stand->transform());
+        auto* box = block->AddComponent<BoxCollider>();  // unit box at the origin
+        block->AddComponent<Rigidbody>()->settings.isKinematic = true;
+        const PhysicsSpace& space = fresh.System<PhysicsWorld>().space();
+        auto solid = [&space](Vec3 at) { return space.CheckSphere(at, 0.01f, Physics::AllLayers); };
+        fresh.RunFrames(10, kFrame);
+        ASSERT_TRUE(solid({0.45f, 0, 0}));
+        c.change(*block, *box, *stand, *shelf);
+        fresh.RunFrames(1, kFrame);
+        EXPECT_TRUE(solid(c.solid));
+        EXPECT_FALSE(solid(c.empty));
+    }
+}
+
+// A body added above colliders that have rested for many steps carries them from then on, and
+// they stay where they are once it is gone.
+TEST_F(PhysicsSync, BodiesAddedAboveRestingCollidersCarryThem) {
+    GameObject* cart = Object("Cart", {0, 0, 0});
+    GameObject* crate = Object("Crate", {0, 0, 0}, &cart->transform());
+    crate->AddComponent<BoxCollider>();
+    GameObject* bystander = Object("Bystander", {0, 0, 4});
+    bystander->AddComponent<BoxCollider>();
+    Frame(10);
+    auto* body = cart->AddComponent<Rigidbody>();
+    body->settings.isKinematic = true;
+    Frame();
+    cart->transform().localPosition = {6, 0, 0};
+    Frame();
+    EXPECT_TRUE(Solid({6, 0, 0}));
+    EXPECT_FALSE(Solid({0, 0, 0}));
+    EXPECT_TRUE(Solid({0, 0, 4}));  // the one not under the cart stays
+    world.Destroy(body);
+    Frame();
+    cart->transform().localPosition = {0, 0, 0};
+    Frame();
+    EXPECT_TRUE(Solid({0, 0, 0}));  // static again: it follows its object as scenery does
+}
+
 // Re-parenting under a body makes a collider ride with it; taken out again it stays put.
 TEST_F(PhysicsSync, ReparentedCollidersJoinAndLeaveBodies) {
     GameObject* floor = Object("Floor", {0, -0.5f, 0});

@@ -93,11 +93,18 @@ struct PhysicsSpace::Impl {
 
     class MoverWorld;
 
-    // Collider-space pairs worth tracking: only those that can make trigger calls.
+    // Collider-space pairs worth tracking: only those that can make trigger calls. Each proxy
+    // carries what most refusals need (ProxyGroup, ProxyMask), so that the trees' searches of
+    // crowds and piles turn most candidates away without reading the colliders' records.
     struct TriggerFilter : btOverlapFilterCallback {
         Impl* impl = nullptr;
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
     };
+    static constexpr int kProxyLayer = 31, kProxyTrigger = 1 << 5, kProxyOnBody = 1 << 6;
+    static int ProxyGroup(const ColliderRec& c) {
+        return c.layer | (c.trigger ? kProxyTrigger : 0) | (c.body != kNone ? kProxyOnBody : 0);
+    }
+    int ProxyMask(const ColliderRec& c) const { return int(layers.CollisionMask(c.layer)); }
 
     SharedShapes shapes;  // before the worlds and records that use them
     btDefaultCollisionConfiguration config;
