@@ -26,7 +26,7 @@ struct dtCrowdAgent;
 namespace ember {
 
 class NavTileMesh;
-class NavWorkerPool;
+class WorkerPool;
 
 class NavCrowd {
   public:
@@ -110,7 +110,7 @@ class NavCrowd {
     int liveCount_ = 0;
     uint64_t seenVersion_ = 0;
     int workers_ = 0;
-    std::unique_ptr<NavWorkerPool> pool_;  // started when two crowds first have agents to step
+    std::unique_ptr<WorkerPool> pool_;  // started when two crowds first have agents to step
 };
 
 }  // namespace ember

@@ -1,19 +1,19 @@
-#include "platform/nav/NavWorkerPool.h"
+#include "platform/jobs/WorkerPool.h"
 
 namespace ember {
 
-NavWorkerPool::NavWorkerPool(int workers) {
+WorkerPool::WorkerPool(int workers) {
     for (int i = 0; i < workers; ++i)
         threads_.emplace_back([this](const std::stop_token& stop) { Work(stop); });
 }
 
-NavWorkerPool::~NavWorkerPool() {
+WorkerPool::~WorkerPool() {
     for (std::jthread& t : threads_) t.request_stop();
     wake_.notify_all();
     // The threads are joined as they go.
 }
 
-void NavWorkerPool::Work(const std::stop_token& stop) {
+void WorkerPool::Work(const std::stop_token& stop) {
     std::unique_lock lock(mutex_);
     while (wake_.wait(lock, stop, [this] { return next_ < count_; })) {
         const int i = next_++;
@@ -25,7 +25,7 @@ void NavWorkerPool::Work(const std::stop_token& stop) {
     }
 }
 
-void NavWorkerPool::Run(int count, const std::function<void(int)>& task) {
+void WorkerPool::Run(int count, const std::function<void(int)>& task) {
     if (count <= 0) return;
     std::unique_lock lock(mutex_);
     task_ = &task;

@@ -1,7 +1,7 @@
 #pragma once
-// A few threads that step the region crowds side by side. The calling thread takes tasks too
-// and Run returns only once every task has finished, so nothing outside the navigation code
-// ever sees another thread.
+// A few threads that a backend runs its own work on side by side (the region crowds, the
+// animators' poses). The calling thread takes tasks too and Run returns only once every task has
+// finished, so nothing outside the backend that owns the pool ever sees another thread.
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -10,12 +10,12 @@
 
 namespace ember {
 
-class NavWorkerPool {
+class WorkerPool {
   public:
-    explicit NavWorkerPool(int workers);
-    ~NavWorkerPool();
-    NavWorkerPool(const NavWorkerPool&) = delete;
-    NavWorkerPool& operator=(const NavWorkerPool&) = delete;
+    explicit WorkerPool(int workers);
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
 
     int workers() const { return static_cast<int>(threads_.size()); }
 
