@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <thread>
 #include <unordered_map>
 
@@ -82,12 +83,21 @@ void AnimationSystem::Animate(float deltaTime) {
     if (targetsChanged_) MarkSharedTargets();
     // Animators enabled by an animation event start with the next frame.
     const std::size_t n = entries_.size();
+    run_.resize(n);  // never reallocated while the threads read it
+    const std::function<void(int)> poseTask = [this, deltaTime](int task) {
+        const std::size_t begin = static_cast<std::size_t>(task) * kAnimatorsPerTask;
+        PoseSpan(begin, begin + kAnimatorsPerTask, deltaTime);
+    };
     std::size_t i = 0;
     while (i < n) {
         // The run of animators from i that can be posed together, up to the first that steps
         // on the game thread. Game code runs only at the end of a run, so what is seen here
-        // still holds when the run is posed.
-        run_.clear();
+        // still holds when the run is posed. Every animator of the run poses objects no other
+        // animator poses: they may be posed at the same time, in any order. Once the run is
+        // long enough to share out, each full task goes to the threads as soon as it is found,
+        // so they pose while the game thread looks for the rest.
+        std::size_t size = 0;
+        bool shared = false;
         std::size_t stop = i;
         for (; stop < n; ++stop) {
             constexpr std::size_t kSlot = 8, kObject = 4;
@@ -101,9 +111,22 @@ void AnimationSystem::Animate(float deltaTime) {
             Animator* a = LiveAt(stop);
             if (!a || !a->isActiveAndEnabled()) continue;
             if (entries_[stop].sharesTargets || a->NeedsGameThread(deltaTime)) break;
-            run_.push_back(a);
+            run_[size++] = a;
+            if (size % kAnimatorsPerTask == 0 && size >= kAnimatorsWorthAThread && workers_ > 0) {
+                if (!shared) {
+                    if (!pool_) pool_ = std::make_unique<WorkerPool>(workers_);
+                    pool_->Begin(poseTask);
+                    shared = true;
+                }
+                pool_->Ready(static_cast<int>(size / kAnimatorsPerTask));
+            }
         }
-        PoseRun(deltaTime);
+        if (shared) {
+            PoseSpan(size - size % kAnimatorsPerTask, size, deltaTime);  // the part of a task left over
+            pool_->Finish();
+        } else {
+            PoseSpan(0, size, deltaTime);
+        }
         if (stop < n) entries_[stop].animator->Advance(deltaTime);
         i = stop + 1;
     }
@@ -113,23 +136,6 @@ void AnimationSystem::Animate(float deltaTime) {
             entries_.end());
         holes_ = false;
     }
-}
-
-void AnimationSystem::PoseRun(float deltaTime) {
-    const std::size_t n = run_.size();
-    if (n < kAnimatorsWorthAThread || workers_ == 0) {
-        PoseSpan(0, n, deltaTime);
-        return;
-    }
-    const std::size_t tasks = (n + kAnimatorsPerTask - 1) / kAnimatorsPerTask;
-    const int workers = std::min(workers_, static_cast<int>(tasks) - 1);
-    if (!pool_ || pool_->workers() < workers) pool_ = std::make_unique<WorkerPool>(workers);
-    // Every animator of the run poses objects no other animator poses, and nothing else runs
-    // meanwhile: they may be posed at the same time, in any order.
-    pool_->Run(static_cast<int>(tasks), [&](int task) {
-        const std::size_t begin = static_cast<std::size_t>(task) * kAnimatorsPerTask;
-        PoseSpan(begin, std::min(begin + kAnimatorsPerTask, n), deltaTime);
-    });
 }
 
 void AnimationSystem::PoseSpan(std::size_t begin, std::size_t end, float deltaTime) const {

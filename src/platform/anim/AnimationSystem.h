@@ -44,7 +44,6 @@ class AnimationSystem : public WorldSystem {
     };
     Animator* LiveAt(std::size_t i) const;  // the entry's animator, if it is still there
     void MarkSharedTargets();
-    void PoseRun(float deltaTime);
     void PoseSpan(std::size_t begin, std::size_t end, float deltaTime) const;
 
     World& world_;
@@ -54,7 +53,7 @@ class AnimationSystem : public WorldSystem {
     bool targetsChanged_ = false;
     int workers_ = 0;
     std::unique_ptr<WorkerPool> pool_;  // started by the first run long enough to share out
-    std::vector<Animator*> run_;        // animators whose poses are worked out together
+    std::vector<Animator*> run_;        // the animators of the run being posed, from its start
 };
 
 }  // namespace ember

@@ -15,28 +15,51 @@ WorkerPool::~WorkerPool() {
 
 void WorkerPool::Work(const std::stop_token& stop) {
     std::unique_lock lock(mutex_);
-    while (wake_.wait(lock, stop, [this] { return next_ < count_; })) {
-        const int i = next_++;
-        const std::function<void(int)>& task = *task_;
-        lock.unlock();
-        task(i);
-        lock.lock();
-        if (++done_ == count_) finished_.notify_one();
+    for (;;) {
+        ++sleeping_;
+        const bool woken = wake_.wait(lock, stop, [this] { return next_ < count_; });
+        --sleeping_;
+        if (!woken) return;
+        // Takes tasks as long as there are any ready, without sleeping in between.
+        while (next_ < count_) {
+            const int i = next_++;
+            const std::function<void(int)>& task = *task_;
+            lock.unlock();
+            task(i);
+            lock.lock();
+            ++done_;
+            if (done_ == count_) finished_.notify_one();
+        }
     }
 }
 
 void WorkerPool::Run(int count, const std::function<void(int)>& task) {
     if (count <= 0) return;
-    std::unique_lock lock(mutex_);
+    Begin(task);
+    Ready(count);
+    Finish();
+}
+
+void WorkerPool::Begin(const std::function<void(int)>& task) {
+    std::lock_guard lock(mutex_);
     task_ = &task;
+    count_ = next_ = done_ = 0;
+}
+
+void WorkerPool::Ready(int count) {
+    std::lock_guard lock(mutex_);
+    if (count <= count_) return;
     count_ = count;
-    next_ = 0;
-    done_ = 0;
-    if (count > 1) wake_.notify_all();
+    // One task left over is the caller's own.
+    if (sleeping_ > 0 && count_ - next_ > 1) wake_.notify_all();
+}
+
+void WorkerPool::Finish() {
+    std::unique_lock lock(mutex_);
     while (next_ < count_) {
         const int i = next_++;
         lock.unlock();
-        task(i);
+        (*task_)(i);
         lock.lock();
         ++done_;
     }
