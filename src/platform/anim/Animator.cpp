@@ -170,6 +170,7 @@ void Animator::Bind() {
     poseB_.assign(list.size(), Pose{});
     heldState_ = -1;
     bound_ = true;
+    if (auto* system = gameObject().world().FindSystem<AnimationSystem>()) system->TargetsChanged();
 }
 
 void Animator::RestoreRest(const AnimatorController& old, const AnimatorController* next) {
@@ -310,11 +311,32 @@ void Animator::Enter(Playing& p, int state) {
 // The step
 
 void Animator::Advance(float deltaTime) {
+    PoseStep(deltaTime);
+    if (!due_.empty()) FireEvents(due_);
+}
+
+double Animator::StepSeconds(float deltaTime) const {
+    return static_cast<double>(deltaTime) * std::max(0.0f, speed);
+}
+
+bool Animator::NeedsGameThread(float deltaTime) const {
+    if (!controller_) return false;
+    if (!bound_ || current_.state < 0) return true;
+    // The same sums as Step's, so the answer is the step's own.
+    const double seconds = StepSeconds(deltaTime);
+    auto reaches = [&](const Playing& p) {
+        return EventsReached(p, p.time, p.time + seconds * controller_->states[p.state].speed, p.fresh,
+                             nullptr);
+    };
+    return reaches(current_) || (next_.state >= 0 && reaches(next_));
+}
+
+void Animator::PoseStep(float deltaTime) {
+    due_.clear();
     if (!controller_) return;
     if (!bound_) Bind();
     if (current_.state < 0) Enter(current_, controller_->entryState);
-    double seconds = static_cast<double>(deltaTime) * std::max(0.0f, speed);
-    due_.clear();
+    const double seconds = StepSeconds(deltaTime);
     Step(current_, seconds);
     if (next_.state >= 0) {
         Step(next_, seconds);
@@ -327,7 +349,6 @@ void Animator::Advance(float deltaTime) {
     // A cross-fade runs to its end before the next transition is considered.
     if (next_.state < 0) EvaluateTransitions();
     WritePose();
-    if (!due_.empty()) FireEvents(due_);
 }
 
 void Animator::PrefetchTables() const {
@@ -353,15 +374,25 @@ void Animator::Step(Playing& p, double seconds) {
     p.fresh = false;
     p.prevTime = p.time;
     p.time += seconds * state.speed;
+    EventsReached(p, p.prevTime, p.time, p.startInclusive, &due_);
+}
 
+bool Animator::EventsReached(const Playing& p, double a, double b, bool startInclusive,
+                             std::vector<const AnimationClip::Event*>* out) const {
     const AnimationClip* clip = controller_->StateClip(p.state);
-    if (!clip || clip->events.empty()) return;
-    double a = p.prevTime, b = p.time, length = clip->length;
-    auto reached = [&](double t) { return (t > a || (p.startInclusive && t >= a)) && t <= b; };
-    if (!state.loop) {
+    if (!clip || clip->events.empty()) return false;
+    const double length = clip->length;
+    auto reached = [&](double t) { return (t > a || (startInclusive && t >= a)) && t <= b; };
+    bool any = false;
+    auto take = [&](const AnimationClip::Event& e) {
+        any = true;
+        if (out) out->push_back(&e);
+        return !out;  // with nothing to collect, the first one answers
+    };
+    if (!controller_->states[p.state].loop) {
         for (const auto& e : clip->events)
-            if (reached(e.time)) due_.push_back(&e);
-        return;
+            if (reached(e.time) && take(e)) return true;
+        return any;
     }
     // Every pass through the clip that this step touches, in order. A huge step (a sped-up
     // animator after a long frame) fires at most a bounded number of passes.
@@ -369,7 +400,8 @@ void Animator::Step(Playing& p, double seconds) {
     last = std::min(last, first + 64);
     for (double pass = first; pass <= last; pass += 1)
         for (const auto& e : clip->events)
-            if (reached(pass * length + e.time)) due_.push_back(&e);
+            if (reached(pass * length + e.time) && take(e)) return true;
+    return any;
 }
 
 bool Animator::ConditionsHold(const AnimatorController::Transition& t) const {

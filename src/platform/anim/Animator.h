@@ -53,8 +53,24 @@ class Animator : public Behaviour {
     // Of the current state: 1 per pass through its clip; keeps growing as it loops.
     float NormalizedTime() const;
 
-    // One animation step of `deltaTime` game seconds (the AnimationSystem calls it).
+    // One animation step of `deltaTime` game seconds (the AnimationSystem calls it): PoseStep,
+    // then the animation events it reached.
     void Advance(float deltaTime);
+    // Whether the next step of `deltaTime` must run on the game thread: it first binds the set
+    // to the object's children (which looks them up and may warn), or it reaches animation
+    // events, which call game code. Changes nothing.
+    bool NeedsGameThread(float deltaTime) const;
+    // The step without its events: moves the states on, takes a transition and poses the bound
+    // objects. It reads and writes only this animator and the transforms it poses, so animators
+    // that pose different objects may do this at the same time on other threads, when
+    // NeedsGameThread said no and nothing has changed them since.
+    void PoseStep(float deltaTime);
+    // Calls f(id) for every object the set poses (once bound).
+    template <class F>
+    void ForEachTarget(F&& f) const {
+        for (const Bound& b : bindings_)
+            if (!b.target.IsNone()) f(b.target);
+    }
     // Hints for the AnimationSystem, which calls them a few animators ahead of Advance so that
     // what the step reads is on its way into the cache: this animator's own tables, then the
     // slots of the objects it poses, then those objects. They change nothing.
@@ -87,7 +103,13 @@ class Animator : public Behaviour {
     void RestoreRest(const AnimatorController& old, const AnimatorController* next);
     static std::string BindingKey(const AnimatorController::Binding& b);
     void Enter(Playing& p, int state);
+    double StepSeconds(float deltaTime) const;
     void Step(Playing& p, double seconds);
+    // The events of p's clip between the times `from` and `to` of a step (`to` included, `from`
+    // when the step began at the state's start), in order, onto `out`; with no list, whether
+    // there are any.
+    bool EventsReached(const Playing& p, double from, double to, bool startInclusive,
+                       std::vector<const AnimationClip::Event*>* out) const;
     void EvaluateTransitions();
     bool ConditionsHold(const AnimatorController::Transition& t) const;
     bool ExitTimeReached(const AnimatorController::Transition& t) const;

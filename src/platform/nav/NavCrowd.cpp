@@ -11,9 +11,9 @@
 #include <string>
 #include <thread>
 
+#include "platform/jobs/WorkerPool.h"
 #include "platform/log/Log.h"
 #include "platform/nav/NavTileMesh.h"
-#include "platform/nav/NavWorkerPool.h"
 
 namespace ember {
 
@@ -454,7 +454,7 @@ void NavCrowd::Update(float dt) {
         return a->count() > b->count();
     });
     const int workers = std::min(workers_, static_cast<int>(busy.size()) - 1);
-    if (!pool_ || pool_->workers() < workers) pool_ = std::make_unique<NavWorkerPool>(workers);
+    if (!pool_ || pool_->workers() < workers) pool_ = std::make_unique<WorkerPool>(workers);
     pool_->Run(static_cast<int>(busy.size()),
                [&](int i) { busy[static_cast<size_t>(i)]->Step(dt, agents_); });
 }

@@ -27,7 +27,7 @@ struct dtCrowdAgent;
 namespace ember {
 
 class NavTileMesh;
-class NavWorkerPool;
+class WorkerPool;
 
 class NavCrowd {
   public:
@@ -115,7 +115,7 @@ class NavCrowd {
     uint64_t seenVersion_ = 0;
     std::uint64_t updates_ = 0;  // Update calls so far
     int workers_ = 0;
-    std::unique_ptr<NavWorkerPool> pool_;  // started when two crowds first have agents to step
+    std::unique_ptr<WorkerPool> pool_;  // started when two crowds first have agents to step
 };
 
 }  // namespace ember

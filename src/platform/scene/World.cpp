@@ -60,8 +60,7 @@ GameObject* World::NewObject(std::string name) {
 
 GameObject* World::CreateObject(std::string name, Transform* parent) {
     GameObject* o = NewObject(std::move(name));
-    roots_.push_back(o);
-    OrderChanged();
+    roots_.push_back(o);  // with no behaviour yet it takes no place in the scene order
     if (parent) o->transform().SetParent(parent, false);
     return o;
 }
@@ -87,7 +86,6 @@ void World::RemoveFromRoots(GameObject* object) {
 
 void World::OnComponentAttached(GameObject& owner, Component& c) {
     Register(&c);
-    OrderChanged();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnComponentAttached(c);
     auto* b = dynamic_cast<Behaviour*>(&c);
     if (b) {
@@ -97,7 +95,12 @@ void World::OnComponentAttached(GameObject& owner, Component& c) {
         b->framePhases_ = ownType ? type.framePhases : kAllFramePhases;
         b->triggerHandlers_ = ownType ? type.triggerHandlers : kAllTriggerHandlers;
         c.behaviour_ = true;
-        if (b->framePhases_ != 0) CountPhased(&owner, 1);
+        // Only a behaviour with a per-frame handler needs a place in the scene order: a body or
+        // a collider added to an object moves nobody's place.
+        if (b->framePhases_ != 0) {
+            CountPhased(&owner, 1);
+            OrderChanged();
+        }
     }
     if (lifecycleSuspended_ > 0) return;
     if (b && owner.activeInHierarchy()) {
@@ -211,7 +214,8 @@ void World::Destroy(GameObject* object, float delay) {
     } else {
         RemoveFromRoots(object);
     }
-    OrderChanged();
+    // The scene order of everything else stays as it was: the lists pass over the destroyed
+    // behaviours and drop them on their next run, so the scene need not be walked again.
     // Ownership moves to the end-of-frame list: a handler that destroyed its own object finishes.
     if (std::unique_ptr<GameObject> owned = Release(object)) pendingFree_.push_back(std::move(owned));
 }
@@ -359,7 +363,8 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
     } else {
         roots_.push_back(copy);
     }
-    OrderChanged();
+    // A copy without per-frame handlers takes no place in the scene order, wherever it goes.
+    if (copy->phasedBelow_ != 0) OrderChanged();
     --lifecycleSuspended_;
     ActivateTree(*copy);
     return copy;

@@ -111,6 +111,16 @@ TEST(FramePhaseTableTest, HandlersChangingTheSceneMidPhase) {
          },
          {"a.Fixed", "b.Fixed", "a.Update", "c.Update", "a.Late", "c.Late"},
          {"a.Fixed", "c.Fixed", "a.Update", "c.Update", "a.Late", "c.Late"}},
+        {"destroys the next one, then makes one under itself",
+         [](Scene& t, PhaseActor* a, PhaseActor* b, PhaseActor*) {
+             return [&t, a, b] {
+                 Destroy(&b->gameObject());
+                 t.Make("d", &a->transform());
+             };
+         },
+         {"a.Fixed", "b.Fixed", "c.Fixed", "a.Update", "c.Update", "a.Late", "c.Late"},
+         {"d.Start", "a.Fixed", "d.Fixed", "c.Fixed", "a.Update", "d.Update", "c.Update", "a.Late", "d.Late",
+          "c.Late"}},
         {"disables and re-enables the next one",
          [](Scene&, PhaseActor*, PhaseActor* b, PhaseActor*) {
              return [b] {

@@ -1,4 +1,4 @@
-// The crowds' worker pool runs every task of a run exactly once, on the workers and the caller,
+// The worker pool runs every task of a run exactly once, on the workers and the caller,
 // and returns only once all have finished: with fewer tasks than threads, one task, more tasks
 // than threads, and tasks long enough that the caller stops watching and sleeps.
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <chrono>
 #include <vector>
 
-#include "platform/nav/NavWorkerPool.h"
+#include "platform/jobs/WorkerPool.h"
 
 using namespace ember;
 
@@ -15,7 +15,7 @@ namespace {
 
 // Runs `count` tasks that each count themselves and then busy themselves for `busy`; returns
 // how often each ran and whether all had finished when Run returned.
-std::vector<int> RunCounted(NavWorkerPool& pool, int count, std::chrono::microseconds busy, bool& allDone) {
+std::vector<int> RunCounted(WorkerPool& pool, int count, std::chrono::microseconds busy, bool& allDone) {
     std::vector<std::atomic<int>> runs(static_cast<size_t>(count));
     std::atomic<int> finished{0};
     pool.Run(count, [&](int i) {
@@ -33,8 +33,8 @@ std::vector<int> RunCounted(NavWorkerPool& pool, int count, std::chrono::microse
 
 }  // namespace
 
-TEST(NavWorkerPool, EveryTaskRunsOnceAndRunReturnsWhenAllHaveFinished) {
-    NavWorkerPool pool(3);
+TEST(WorkerPool, EveryTaskRunsOnceAndRunReturnsWhenAllHaveFinished) {
+    WorkerPool pool(3);
     struct Case {
         const char* what;
         int tasks;
@@ -44,7 +44,7 @@ TEST(NavWorkerPool, EveryTaskRunsOnceAndRunReturnsWhenAllHaveFinished) {
         {"fewer tasks than threads", 2, std::chrono::microseconds(200)},
         {"one task", 1, std::chrono::microseconds(200)},
         {"more tasks than threads", 17, std::chrono::microseconds(200)},
-        {"tasks outlasting the watch", 4, NavWorkerPool::kWatch * 2},
+        {"tasks outlasting the watch", 4, WorkerPool::kWatch * 2},
     };
     for (int round = 0; round < 10; ++round) {
         for (const Case& c : cases) {
