@@ -199,6 +199,38 @@ TEST(RigidBodies, OffsetAndScaledCollidersRestWhereTheyShould) {
     EXPECT_TRUE(s.space.CheckSphere(boxCentre, 0.05f, ~0u));
 }
 
+// A collider turned within its object: the body follows the collider, and the pose written back
+// is still the object's own, turned as it was.
+TEST(RigidBodies, ATurnedColliderLeavesItsObjectUnturned) {
+    BodyScene s;
+    BodyId b = s.Body({0, 1, 0});
+    const Quat quarter = glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0));
+    ColliderDesc d;
+    d.shape = ColliderShape::Box({1.0f, 0.2f, 0.4f});
+    d.pose = {{1, 1, 0}, quarter, Vec3(1)};
+    d.body = b;
+    ColliderId slab = s.space.CreateCollider(d);
+    s.Run(3);
+    Vec3 p = s.space.BodyPosition(b);
+    EXPECT_NEAR(p.y, 0.1f, 0.02f);  // lying flat on the floor
+    EXPECT_LT(math::Angle(s.space.BodyRotation(b), kNoTurn), 2.0f);
+    auto info = s.space.Collider(slab);
+    ASSERT_TRUE(info);
+    EXPECT_NEAR(glm::length(info->world.center - p - Vec3(1, 0, 0)), 0, 0.02f);
+    EXPECT_LT(math::Angle(info->world.rotation, quarter), 2.0f);
+}
+
+// A piece flung at a thin wall in a single step's reach stops at it instead of passing through.
+TEST(RigidBodies, AFastPieceDoesNotPassThroughAThinWall) {
+    BodyScene s;
+    s.Static(ColliderShape::Box({0.1f, 4, 4}), {3.5f, 2, 0});  // between two steps' stops
+    BodyId b = s.Body({0, 1, 0}, 1, BodyType::Dynamic, false);
+    s.Attach(b, ColliderShape::Box({0.3f, 0.3f, 0.3f}));
+    s.space.SetVelocity(b, {50, 0, 0});  // a metre a step
+    s.Run(0.5f);
+    EXPECT_LT(s.space.BodyPosition(b).x, 3.5f - 0.05f - 0.15f + 0.02f);
+}
+
 TEST(RigidBodies, LayersThatDoNotInteractPassThrough) {
     BodyScene s;
     PhysicsLayers layers;
