@@ -231,6 +231,26 @@ TEST(RigidBodies, AFastPieceDoesNotPassThroughAThinWall) {
     EXPECT_LT(s.space.BodyPosition(b).x, 3.5f - 0.05f - 0.15f + 0.02f);
 }
 
+// Contacts end with the touch: a box lifted a hand's breadth off the box it rested on (near
+// enough for the two to stay a candidate pair) is not held up where it was; it falls back.
+TEST(RigidBodies, ABoxLiftedOffItsSupportFallsBack) {
+    BodyScene s;
+    BodyId below = s.Body({0, 0.25f, 0});
+    s.Attach(below, ColliderShape::Box({0.5f, 0.5f, 0.5f}));
+    BodyId above = s.Body({0, 0.75f, 0});
+    s.Attach(above, ColliderShape::Box({0.5f, 0.5f, 0.5f}));
+    s.Run(1);
+    ASSERT_NEAR(s.space.BodyPosition(above).y, 0.75f, 0.02f);
+    for (BodyId b : {below, above}) {
+        s.space.SetBodyPose(b, s.space.BodyPosition(b) + Vec3(0, 0.1f, 0), kNoTurn);
+        s.space.Step(kStep);
+        EXPECT_LT(s.space.Velocity(b).y, -0.1f) << "falling at once";
+        s.Run(1);
+    }
+    EXPECT_NEAR(s.space.BodyPosition(below).y, 0.25f, 0.02f);
+    EXPECT_NEAR(s.space.BodyPosition(above).y, 0.75f, 0.02f);
+}
+
 TEST(RigidBodies, LayersThatDoNotInteractPassThrough) {
     BodyScene s;
     PhysicsLayers layers;
