@@ -2,7 +2,6 @@
 
 #include "platform/log/Log.h"
 #include "platform/physics/bullet/PhysicsSpaceImpl.h"
-#include "platform/physics/bullet/SolverNearCallback.h"
 
 // The physics space's setup and world-wide settings, and the fixed step. Its other jobs live in
 // PhysicsSpaceColliders, PhysicsSpaceBodies, PhysicsSpaceMovers, PhysicsSpaceTriggers and
@@ -13,7 +12,6 @@ namespace ember {
 PhysicsSpace::Impl::Impl() {
     triggerFilter.impl = this;
     dynamics.getPairCache()->setOverlapFilterCallback(&solverFilter);
-    solverDispatcher.setNearCallback(SolverNearCallback);
     space.getPairCache()->setOverlapFilterCallback(&triggerFilter);
     dynamics.setGravity(btVector3(0, -9.81f, 0));
     // Piles of small boxes (meat) at a 50 Hz step need more solver work than Bullet's defaults

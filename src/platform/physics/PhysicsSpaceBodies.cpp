@@ -122,35 +122,25 @@ void PhysicsSpace::Impl::RebuildBody(std::uint32_t slot) {
         group |= 1u << c->layer;
         mask |= layers.CollisionMask(c->layer);
     }
+    b.centerOfMass = volume > 0 ? com / volume : Vec3(0);
     b.group = group;
     b.mask = mask;
 
-    // A body of one solid is that collider's shape itself, its frame the collider's: the narrow
-    // phase then meets the shape directly instead of through a compound of one child, and
-    // Bullet's swept motion (convex shapes only) applies to it. Several solids make a compound
-    // about their centre of mass.
+    btTransform frame = BodyFrame(b);
+    btTransform toBody = frame.inverse();
+    auto compound = std::make_unique<btCompoundShape>(false, int(solids.size()));
+    for (ColliderRec* c : solids)
+        compound->addChildShape(toBody * ShapeFrame(c->world), c->solverShape.get());
     btRigidBody& rigid = *b.rigid;
-    if (solids.size() == 1) {
-        b.shapeOffset = Frame(b.position, b.rotation).inverse() * ShapeFrame(solids[0]->world);
-        b.compound.reset();
-        rigid.setCollisionShape(solids[0]->solverShape.get());
-    } else {
-        b.shapeOffset = btTransform(btQuaternion::getIdentity(), ToBt(volume > 0 ? com / volume : Vec3(0)));
-        btTransform toBody = BodyFrame(b).inverse();
-        auto compound = std::make_unique<btCompoundShape>(false, int(solids.size()));
-        for (ColliderRec* c : solids)
-            compound->addChildShape(toBody * ShapeFrame(c->world), c->solverShape.get());
-        rigid.setCollisionShape(compound.get());
-        b.compound = std::move(compound);
-    }
-    const btTransform frame = BodyFrame(b);
+    rigid.setCollisionShape(compound.get());
+    b.compound = std::move(compound);
 
     int flags = rigid.getCollisionFlags() &
                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (b.type == BodyType::Dynamic) {
         float mass = std::max(b.mass, 1e-4f);
         btVector3 inertia(0.1f * mass, 0.1f * mass, 0.1f * mass);
-        if (!solids.empty()) rigid.getCollisionShape()->calculateLocalInertia(mass, inertia);
+        if (!solids.empty()) b.compound->calculateLocalInertia(mass, inertia);
         rigid.setMassProps(mass, inertia);
         rigid.setCollisionFlags(flags);
         rigid.forceActivationState(ACTIVE_TAG);
@@ -285,7 +275,8 @@ void PhysicsSpace::Impl::Simulate(float dt) {
     for (std::uint32_t slot : dynamicSlots) {
         BodyRec& b = *bodies[slot];
         if (!b.rigid->isActive()) continue;
-        const btTransform object = b.rigid->getWorldTransform() * b.shapeOffset.inverse();
+        btTransform object =
+            b.rigid->getWorldTransform() * btTransform(btQuaternion::getIdentity(), ToBt(-b.centerOfMass));
         Vec3 p = FromBt(object.getOrigin());
         Quat q = glm::normalize(FromBt(object.getRotation()));
         if (NearlySame(p, b.position) && NearlySame(q, b.rotation)) continue;

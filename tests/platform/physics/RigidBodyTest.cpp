@@ -220,17 +220,6 @@ TEST(RigidBodies, ATurnedColliderLeavesItsObjectUnturned) {
     EXPECT_LT(math::Angle(info->world.rotation, quarter), 2.0f);
 }
 
-// A piece flung at a thin wall in a single step's reach stops at it instead of passing through.
-TEST(RigidBodies, AFastPieceDoesNotPassThroughAThinWall) {
-    BodyScene s;
-    s.Static(ColliderShape::Box({0.1f, 4, 4}), {3.5f, 2, 0});  // between two steps' stops
-    BodyId b = s.Body({0, 1, 0}, 1, BodyType::Dynamic, false);
-    s.Attach(b, ColliderShape::Box({0.3f, 0.3f, 0.3f}));
-    s.space.SetVelocity(b, {50, 0, 0});  // a metre a step
-    s.Run(0.5f);
-    EXPECT_LT(s.space.BodyPosition(b).x, 3.5f - 0.05f - 0.15f + 0.02f);
-}
-
 // Contacts end with the touch: a box lifted a hand's breadth off the box it rested on (near
 // enough for the two to stay a candidate pair) is not held up where it was; it falls back.
 TEST(RigidBodies, ABoxLiftedOffItsSupportFallsBack) {

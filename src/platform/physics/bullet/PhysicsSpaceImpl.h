@@ -4,13 +4,13 @@
 // physics space's own files include this.
 //
 // Two Bullet worlds share the work. The dynamics world holds what the solver needs: solid
-// static colliders, one rigid body per dynamic or kinematic body (its one solid collider's
-// shape, or a compound of several) and the movers' capsules as kinematic obstacles. A kinematic
-// body only pushes dynamic ones, so while no dynamic body is on a layer it can meet it stays out
-// of the solver (parked) and costs nothing there; it comes back, moving as it would have, when one
-// appears. The collider space holds every enabled collider on its own, exactly as placed; queries,
-// mover sweeps and trigger pairs run there, so the solver never sees a trigger and a query never
-// has to look inside a compound.
+// static colliders, one rigid body per dynamic or kinematic body (a compound of its solid
+// colliders) and the movers' capsules as kinematic obstacles. A kinematic body only pushes
+// dynamic ones, so while no dynamic body is on a layer it can meet it stays out of the solver
+// (parked) and costs nothing there; it comes back, moving as it would have, when one appears.
+// The collider space holds every enabled collider on its own, exactly as placed; queries, mover sweeps and
+// trigger pairs run there, so the solver never sees a trigger and a query never has to look inside a
+// compound.
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -64,11 +64,9 @@ struct PhysicsSpace::Impl {
         bool useGravity = true;
         Vec3 position{0};
         Quat rotation{1, 0, 0, 0};
-        // Where the rigid body's frame sits in the object's: at the centre of mass, turned as
-        // the shape is when the body is a single collider's shape.
-        btTransform shapeOffset = btTransform::getIdentity();
+        Vec3 centerOfMass{0};  // in the object's frame
         std::vector<std::uint32_t> colliders;
-        std::unique_ptr<btCompoundShape> compound;  // only for a body of several solids (or none)
+        std::unique_ptr<btCompoundShape> compound;
         std::unique_ptr<TargetMotionState> motion;
         std::unique_ptr<btRigidBody> rigid;
         std::uint32_t group = 0, mask = 0;  // the solver's filter bits: its solids' layers, what they meet
@@ -188,7 +186,7 @@ struct PhysicsSpace::Impl {
         return c.enabled && !c.trigger && !c.dying && !IsRigid(c.body);
     }
     // Recomputes where the collider is and brings its Bullet objects along. Returns true when
-    // its dimensions changed (its body's shape then needs rebuilding).
+    // its dimensions changed (its body's compound then needs rebuilding).
     bool Place(ColliderRec& c);
     void AddStandalone(ColliderRec& c);
     // Puts the collider into the worlds its state calls for.
@@ -204,7 +202,9 @@ struct PhysicsSpace::Impl {
 
     // ---- bodies
 
-    btTransform BodyFrame(const BodyRec& b) const { return Frame(b.position, b.rotation) * b.shapeOffset; }
+    btTransform BodyFrame(const BodyRec& b) const {
+        return Frame(b.position, b.rotation) * btTransform(btQuaternion::getIdentity(), ToBt(b.centerOfMass));
+    }
     void RebuildBody(std::uint32_t slot);
     void JoinSolver(BodyRec& b);
     void LeaveSolver(BodyRec& b);

@@ -3,12 +3,12 @@
 
 namespace ember {
 
-// The solver's dynamics world. Bullet adds predictive contacts for bodies that would move further
-// in a step than their swept-motion threshold, and to find them it works out the next pose of
-// every moving body each step. Almost every body here is slower than that, so only the fast ones
-// are handed to that search; what it finds is the same. Kinematic bodies' velocities are saved
-// from the list of moving bodies rather than by visiting every object of the world, most of
-// them static: a body here changes type only out of the world (it leaves and joins again).
+// The solver's dynamics world. Bullet looks for predictive contacts of fast bodies every step,
+// working out each body's next pose to do so, but it only ever sweeps bodies of a convex shape:
+// every body here is a compound of its colliders, so that search never finds anything and is
+// left out. Kinematic bodies' velocities are saved from the list of moving bodies rather than by
+// visiting every object of the world, most of them static: a body here changes type only out of
+// the world (it leaves and joins again).
 //
 // A static object never moves by itself, so it sleeps from the start, as Bullet puts static rigid
 // bodies to sleep: a sleeping body resting on it is then not tested against it every step. And
@@ -21,11 +21,8 @@ class SolverWorld : public btDiscreteDynamicsWorld {
     void updateAabbs() override;
 
   protected:
-    void createPredictiveContacts(btScalar timeStep) override;
+    void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
     void saveKinematicState(btScalar timeStep) override;
-
-  private:
-    btAlignedObjectArray<btRigidBody*> fast_;  // reused by every step
 };
 
 }  // namespace ember
