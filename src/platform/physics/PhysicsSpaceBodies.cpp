@@ -18,6 +18,10 @@ namespace ember {
 void PhysicsSpace::Impl::JoinSolver(BodyRec& b) {
     dynamics.addRigidBody(b.rigid.get(), int(b.group), int(b.mask));
     b.inSolver = true;
+    if (b.type == BodyType::Dynamic) {
+        const auto slot = std::uint32_t(b.rigid->getUserIndex());
+        dynamicSlots.insert(std::lower_bound(dynamicSlots.begin(), dynamicSlots.end(), slot), slot);
+    }
     b.countedGroups = b.type == BodyType::Dynamic ? b.group : 0;
     for (std::uint32_t bits = b.countedGroups; bits; bits &= bits - 1)
         if (dynamicLayers[std::countr_zero(bits)]++ == 0) {
@@ -29,6 +33,10 @@ void PhysicsSpace::Impl::JoinSolver(BodyRec& b) {
 void PhysicsSpace::Impl::LeaveSolver(BodyRec& b) {
     dynamics.removeRigidBody(b.rigid.get());
     b.inSolver = false;
+    // Looked up rather than told by its type, which a change of type sets before the body leaves.
+    const auto slot = std::uint32_t(b.rigid->getUserIndex());
+    const auto listed = std::lower_bound(dynamicSlots.begin(), dynamicSlots.end(), slot);
+    if (listed != dynamicSlots.end() && *listed == slot) dynamicSlots.erase(listed);
     for (std::uint32_t bits = b.countedGroups; bits; bits &= bits - 1)
         if (--dynamicLayers[std::countr_zero(bits)] == 0) {
             dynamicGroups &= ~(bits & -bits);
@@ -262,9 +270,11 @@ void PhysicsSpace::Impl::Simulate(float dt) {
     dynamics.stepSimulation(dt, 0, dt);
     ++steps;
     lastDt = dt;
-    for (auto& bp : bodies) {
-        BodyRec& b = *bp;
-        if (!b.alive || b.type != BodyType::Dynamic || !b.inSolver) continue;
+    // In slot order, as the colliders have always been carried. A sleeping body was not moved:
+    // Bullet puts an island to sleep before it integrates, and anything that moves one wakes it.
+    for (std::uint32_t slot : dynamicSlots) {
+        BodyRec& b = *bodies[slot];
+        if (!b.rigid->isActive()) continue;
         btTransform object =
             b.rigid->getWorldTransform() * btTransform(btQuaternion::getIdentity(), ToBt(-b.centerOfMass));
         Vec3 p = FromBt(object.getOrigin());

@@ -199,6 +199,47 @@ TEST(RigidBodies, OffsetAndScaledCollidersRestWhereTheyShould) {
     EXPECT_TRUE(s.space.CheckSphere(boxCentre, 0.05f, ~0u));
 }
 
+// A collider turned within its object: the body follows the collider, and the pose written back
+// is still the object's own, turned as it was.
+TEST(RigidBodies, ATurnedColliderLeavesItsObjectUnturned) {
+    BodyScene s;
+    BodyId b = s.Body({0, 1, 0});
+    const Quat quarter = glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0));
+    ColliderDesc d;
+    d.shape = ColliderShape::Box({1.0f, 0.2f, 0.4f});
+    d.pose = {{1, 1, 0}, quarter, Vec3(1)};
+    d.body = b;
+    ColliderId slab = s.space.CreateCollider(d);
+    s.Run(3);
+    Vec3 p = s.space.BodyPosition(b);
+    EXPECT_NEAR(p.y, 0.1f, 0.02f);  // lying flat on the floor
+    EXPECT_LT(math::Angle(s.space.BodyRotation(b), kNoTurn), 2.0f);
+    auto info = s.space.Collider(slab);
+    ASSERT_TRUE(info);
+    EXPECT_NEAR(glm::length(info->world.center - p - Vec3(1, 0, 0)), 0, 0.02f);
+    EXPECT_LT(math::Angle(info->world.rotation, quarter), 2.0f);
+}
+
+// Contacts end with the touch: a box lifted a hand's breadth off the box it rested on (near
+// enough for the two to stay a candidate pair) is not held up where it was; it falls back.
+TEST(RigidBodies, ABoxLiftedOffItsSupportFallsBack) {
+    BodyScene s;
+    BodyId below = s.Body({0, 0.25f, 0});
+    s.Attach(below, ColliderShape::Box({0.5f, 0.5f, 0.5f}));
+    BodyId above = s.Body({0, 0.75f, 0});
+    s.Attach(above, ColliderShape::Box({0.5f, 0.5f, 0.5f}));
+    s.Run(1);
+    ASSERT_NEAR(s.space.BodyPosition(above).y, 0.75f, 0.02f);
+    for (BodyId b : {below, above}) {
+        s.space.SetBodyPose(b, s.space.BodyPosition(b) + Vec3(0, 0.1f, 0), kNoTurn);
+        s.space.Step(kStep);
+        EXPECT_LT(s.space.Velocity(b).y, -0.1f) << "falling at once";
+        s.Run(1);
+    }
+    EXPECT_NEAR(s.space.BodyPosition(below).y, 0.25f, 0.02f);
+    EXPECT_NEAR(s.space.BodyPosition(above).y, 0.75f, 0.02f);
+}
+
 TEST(RigidBodies, LayersThatDoNotInteractPassThrough) {
     BodyScene s;
     PhysicsLayers layers;

@@ -133,6 +133,8 @@ struct PhysicsSpace::Impl {
     std::uint32_t dynamicGroups = 0;  // layers with a dynamic body
     bool parkingSettled = true;       // false once dynamicGroups or the layers changed
     std::uint64_t steps = 0;          // solver steps taken
+    // The dynamic bodies in the solver, by slot: those a step moves.
+    std::vector<std::uint32_t> dynamicSlots;
     float lastDt = 0;
     TriggerTracker tracker;
     std::vector<TriggerTracker::Overlap> touching;  // reused by every step
