@@ -9,7 +9,16 @@
 #include "core/GameController.h"
 #include "helpers/PlayerHelperController.h"
 #include "platform/scene/World.h"
+#include "platform/storage/PersistentStore.h"
 #include "player/PlayerController.h"
+
+// The camp (counter, then grill) and the east bridge as paid for: the bridge's site shows only
+// once the grill stands, so all three are stored for the bridge to stand from the start.
+inline void StoreEastBridgeBuilt(ember::PersistentStore& store) {
+    store.SetInt("CounterSiteconstructionHaveItems", 10);
+    store.SetInt("GrillSiteconstructionHaveItems", 10);
+    store.SetInt("Bridge_EastconstructionHaveItems", 1000);
+}
 
 inline void HuntOnTheEastIsland(benchmark::State& state, ember::World& world) {
     ember::GameObject& hunter = emberwood::PlayerController::instance->gameObject();

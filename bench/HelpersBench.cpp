@@ -24,9 +24,7 @@ namespace {
 void HuntFrames(benchmark::State& state, int helpers) {
     // The camp and the east bridge stand; `helpers` helpers are hired.
     BenchWorld scene(state, DataPath("scenes/game.json"), [helpers](PersistentStore& store) {
-        store.SetInt("CounterSiteconstructionHaveItems", 10);
-        store.SetInt("GrillSiteconstructionHaveItems", 10);
-        store.SetInt("Bridge_EastconstructionHaveItems", 1000);
+        StoreEastBridgeBuilt(store);
         store.SetInt("HunterupgradeIndex", helpers - 1);
     });
     if (!scene) return;

@@ -47,12 +47,12 @@ int ThinHerds(World& world, int perHerd) {
     return kept;
 }
 
-// The hunter walks a circle through the east herd (the east bridge stands), the helpers on its
-// heels; every half second each helper is asked to shoot, as the hunter's shooting event does.
+// The hunter walks a circle through the east herd (the east bridge stands), and the helpers set
+// out after it from the home island's south-west, crowding onto the bridge by the end of the
+// run; every half second each helper is asked to shoot, as the hunter's shooting event does.
 void BM_StressSceneFrame(benchmark::State& state) {
     const double residentBefore = ResidentMegabytes();
-    BenchWorld scene(state, DataPath("scenes/stress.json"),
-                     [](PersistentStore& store) { store.SetInt("Bridge_EastconstructionHaveItems", 1000); });
+    BenchWorld scene(state, DataPath("scenes/stress.json"), StoreEastBridgeBuilt);
     if (!scene) return;
     World& world = *scene;
     const double resident = ResidentMegabytes();
