@@ -25,6 +25,20 @@ namespace {
 
 constexpr double kFrame = 0.02;
 
+// Lets `world` rest for ten frames with something solid at `rests`, makes `change`, and after one
+// more frame expects something solid at `solid` and nothing at `empty`.
+void ExpectFollowsChange(World& world, Vec3 rests, const std::function<void()>& change, Vec3 solid,
+                         Vec3 empty) {
+    const PhysicsSpace& space = world.System<PhysicsWorld>().space();
+    auto solidAt = [&space](Vec3 at) { return space.CheckSphere(at, 0.01f, Physics::AllLayers); };
+    world.RunFrames(10, kFrame);
+    ASSERT_TRUE(solidAt(rests));
+    change();
+    world.RunFrames(1, kFrame);
+    EXPECT_TRUE(solidAt(solid));
+    EXPECT_FALSE(solidAt(empty));
+}
+
 struct PhysicsSync : ::testing::Test {
     World world;
     void SetUp() override { PhysicsJournal().clear(); }
@@ -103,14 +117,8 @@ TEST(PhysicsSyncCases, RestingStaticCollidersStillFollowChanges) {
         shelf->transform().SetPosition({0, 7, 0});
         GameObject* block = fresh.CreateObject("Block");
         auto* box = block->AddComponent<BoxCollider>();  // unit box at the origin
-        const PhysicsSpace& space = fresh.System<PhysicsWorld>().space();
-        auto solid = [&space](Vec3 at) { return space.CheckSphere(at, 0.01f, Physics::AllLayers); };
-        fresh.RunFrames(10, kFrame);
-        ASSERT_TRUE(solid({0.45f, 0, 0}));
-        c.change(*block, *box, *shelf);
-        fresh.RunFrames(1, kFrame);
-        EXPECT_TRUE(solid(c.solid));
-        EXPECT_FALSE(solid(c.empty));
+        ExpectFollowsChange(
+            fresh, {0.45f, 0, 0}, [&] { c.change(*block, *box, *shelf); }, c.solid, c.empty);
     }
 }
 
@@ -168,14 +176,8 @@ TEST(PhysicsSyncCases, RestingCollidersUnderParentsStillFollowChanges) {
             item->AddComponent<BoxCollider>();
             if (i == 0) block = item;
         }
-        const PhysicsSpace& space = fresh.System<PhysicsWorld>().space();
-        auto solid = [&space](Vec3 at) { return space.CheckSphere(at, 0.01f, Physics::AllLayers); };
-        fresh.RunFrames(10, kFrame);
-        ASSERT_TRUE(solid({2, 0, 0}));
-        c.change(*base, *stand, *block, *shelf);
-        fresh.RunFrames(1, kFrame);
-        EXPECT_TRUE(solid(c.solid));
-        EXPECT_FALSE(solid(c.empty));
+        ExpectFollowsChange(
+            fresh, {2, 0, 0}, [&] { c.change(*base, *stand, *block, *shelf); }, c.solid, c.empty);
     }
 }
 
@@ -234,14 +236,8 @@ TEST(PhysicsSyncCases, CollidersRestingOnTheirOwnBodyStillFollowChanges) {
         GameObject* block = fresh.CreateObject("Block", &stand->transform());
         auto* box = block->AddComponent<BoxCollider>();  // unit box at the origin
         block->AddComponent<Rigidbody>()->settings.isKinematic = true;
-        const PhysicsSpace& space = fresh.System<PhysicsWorld>().space();
-        auto solid = [&space](Vec3 at) { return space.CheckSphere(at, 0.01f, Physics::AllLayers); };
-        fresh.RunFrames(10, kFrame);
-        ASSERT_TRUE(solid({0.45f, 0, 0}));
-        c.change(*block, *box, *stand, *shelf);
-        fresh.RunFrames(1, kFrame);
-        EXPECT_TRUE(solid(c.solid));
-        EXPECT_FALSE(solid(c.empty));
+        ExpectFollowsChange(
+            fresh, {0.45f, 0, 0}, [&] { c.change(*block, *box, *stand, *shelf); }, c.solid, c.empty);
     }
 }
 
