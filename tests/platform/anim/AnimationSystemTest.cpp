@@ -83,23 +83,39 @@ struct Herd {
     }
 };
 
+// What a herd heard and posed after each of 150 frames on `workers` threads, with the set's
+// one-shot fired by a trigger on a few of them at frame 40 and a hole in the list, mid-run, from
+// frame 90. One world at a time, so the herds are played one after the other.
+struct Recording {
+    std::vector<std::vector<std::string>> heard;
+    std::vector<std::vector<unsigned char>> poses;
+};
+
+Recording Play(int workers) {
+    Herd herd(workers);
+    EXPECT_EQ(herd.world.System<AnimationSystem>().workerThreads(), workers);
+    Recording out;
+    for (int frame = 0; frame < 150; ++frame) {
+        if (frame == 40)
+            for (std::size_t i = 5; i < herd.animators.size(); i += 31) herd.animators[i]->SetTrigger("Sit");
+        if (frame == 90) herd.animators[200]->SetEnabled(false);
+        herd.world.RunFrames(1, kDt);
+        out.heard.push_back(herd.heard);
+        out.poses.push_back(herd.Poses());
+    }
+    return out;
+}
+
 }  // namespace
 
 TEST(AnimationThreads, PosesAndEventsAreThoseOfTheGameThreadAloneFrameByFrame) {
-    Herd inline_(0), threaded(3);
-    ASSERT_EQ(threaded.world.System<AnimationSystem>().workerThreads(), 3);
-    for (int frame = 0; frame < 150; ++frame) {
-        if (frame == 40)  // the set's one-shot, fired by a trigger, on a few of them
-            for (Herd* h : {&inline_, &threaded})
-                for (std::size_t i = 5; i < h->animators.size(); i += 31) h->animators[i]->SetTrigger("Sit");
-        if (frame == 90)  // a hole in the list, mid-run
-            for (Herd* h : {&inline_, &threaded}) h->animators[200]->SetEnabled(false);
-        inline_.world.RunFrames(1, kDt);
-        threaded.world.RunFrames(1, kDt);
-        ASSERT_EQ(inline_.heard, threaded.heard) << "frame " << frame;
-        ASSERT_TRUE(inline_.Poses() == threaded.Poses()) << "frame " << frame;
+    const Recording inline_ = Play(0);
+    const Recording threaded = Play(3);
+    for (std::size_t frame = 0; frame < inline_.poses.size(); ++frame) {
+        ASSERT_EQ(inline_.heard[frame], threaded.heard[frame]) << "frame " << frame;
+        ASSERT_TRUE(inline_.poses[frame] == threaded.poses[frame]) << "frame " << frame;
     }
-    EXPECT_GT(threaded.heard.size(), 50u) << "footfalls fired all along";
+    EXPECT_GT(threaded.heard.back().size(), 50u) << "footfalls fired all along";
 }
 
 // A footfall that flips a later walker takes effect in the same frame, as it does when every
