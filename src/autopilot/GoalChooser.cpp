@@ -1,5 +1,6 @@
 #include "autopilot/GoalChooser.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -18,6 +19,12 @@ constexpr float kSpotBesideMarker = 1.6f;
 constexpr float kBesideSpot = 1.6f;  // clear of a stand-on spot's volume, a step from it
 
 const char* kUpgradeNames[] = {"damage", "capacity", "helper"};
+
+// The back is full once the screen's raw-meat count reaches the capacity, whatever lies on it:
+// the helpers' meat counts too, and the game leaves a piece lying when the count is full.
+bool BackFull(const Sight& s) {
+    return std::max(s.raw, s.rawCounted) >= s.capacity;
+}
 
 // The least an upgrade costs; 0 with none left to buy.
 int CheapestUpgrade(const Sight& s) {
@@ -136,7 +143,7 @@ Goal GoalChooser::TutorialGoal(const Sight& s) const {
     if ((step == 1 || step == 2) && s.money == 0) return {};
     if (step == 9 && !s.panelOpen && s.money < CheapestUpgrade(s)) return {};
     // Meat lying close by is picked up on the way (the first hog's pieces, before step 4).
-    if (step >= 4 && s.raw < s.capacity)
+    if (step >= 4 && !BackFull(s))
         if (const ember::Vec3* piece = Nearest(s.meat, s.hunter, 10.0f))
             return Walk("pick up the meat lying about", *piece, kMeatRadius);
     // A marker over a station points at its stand-on spot just beside it.
@@ -166,14 +173,17 @@ Goal GoalChooser::SpendGoal(const Sight& s) const {
 }
 
 Goal GoalChooser::GatherGoal(const Sight& s) const {
-    if (s.raw >= s.capacity) return {};
+    if (BackFull(s)) return {};
     auto open = [this, &s](Goal g) { return Avoided(g, s.time) ? Goal{} : g; };
     Goal g;
     if (const ember::Vec3* piece = Nearest(s.meat, s.hunter, 15.0f))
         g = open(Walk("pick up the meat lying about", *piece, kMeatRadius));
     // Without the bow (put away indoors or at the upgrade building) the hunter takes it up
-    // again on the way out of the tent.
-    if (g.kind == Goal::Kind::Idle && !s.armed && s.wayOut.seen)
+    // again on the way out of the tent. At the open panel the bow is held up only there: it goes
+    // away as the hunter steps off the spot, so the hunter walks on the way out and does not
+    // turn back over the spot (which would hold it up again) once it finds its hands empty.
+    const bool bowInHand = s.armed && !s.panelOpen;
+    if (g.kind == Goal::Kind::Idle && !bowInHand && s.wayOut.seen)
         g = open(Walk("take up the bow at the tent's way out", s.wayOut.position, 0.2f));
     if (g.kind == Goal::Kind::Idle)
         if (const ember::Vec3* animal = Nearest(s.animals, s.hunter, std::numeric_limits<float>::max()))
@@ -196,7 +206,7 @@ Goal GoalChooser::LoopGoal(const Sight& s) const {
         return StandOn(s.moneySpot, "collect the money at the counter");
     if (s.cooked > 0 && s.serve.seen) return StandOn(s.serve, "serve the cooked meat at the counter");
     if (Goal spend = SpendGoal(s); spend.kind != Goal::Kind::Idle && !Avoided(spend, s.time)) return spend;
-    if (s.raw > 0 && s.raw >= s.capacity) {
+    if (s.raw > 0 && BackFull(s)) {
         // A grill with a long queue already: the counter buys the raw meat at once.
         if (s.grillRaw + s.grillCooking >= 9 && s.exchange.seen)
             return StandOn(s.exchange, "sell the raw meat at the counter");

@@ -81,6 +81,7 @@ void ScenePerception::LookAtHunter(Sight& sight) {
     if (GameManager* game = GameManager::instance) {
         sight.money = game->resourcesManager.moneyCount;
         sight.capacity = static_cast<int>(game->resourcesManager.maxCapacity);
+        sight.rawCounted = game->resourcesManager.ResourceCount(0);
         for (std::size_t i = 0; i < game->upgradeStats.size(); ++i) {
             const UpgradeStats& stats = game->upgradeStats[i];
             std::size_t next = static_cast<std::size_t>(stats.upgradeIndex + 1);

@@ -43,6 +43,9 @@ struct Sight {
     int raw = 0;       // raw pieces on the hunter's back
     int cooked = 0;    // cooked pieces in the hunter's hands
     int capacity = 0;  // raw pieces the back holds
+    // The raw-meat counter on the screen, which the capacity is measured against: it counts the
+    // meat the hired helpers carry too, so the back can be full with fewer pieces on it.
+    int rawCounted = 0;
     int money = 0;
     bool armed = true;  // the bow is in the hunter's hands (it shoots only then)
 

@@ -57,6 +57,13 @@ TEST(GoalChooser, PicksWhatAPlayerWouldDoNext) {
          [](Sight& s) { s.raw = 10; },
          "bring the raw meat to the grill",
          {-4, 0, 5}},
+        {"the helpers' meat fills the count: the piece close by is left, the back goes to the grill",
+         [](Sight& s) {
+             s.raw = 7, s.rawCounted = 10, s.grillRaw = 3;
+             s.meat = {{1, 0, 2}};
+         },
+         "bring the raw meat to the grill",
+         {-4, 0, 5}},
         {"a full back and a busy grill: sell",
          [](Sight& s) { s.raw = 10, s.grillRaw = 9; },
          "sell the raw meat at the counter",
@@ -207,7 +214,8 @@ TEST(GoalChooser, TapsTheCheapestLitButtonOfAnOpenPanel) {
 
     for (Sight::Button& b : s.buttons) b.available = false;
     s.money = 10;
-    EXPECT_EQ(GoalChooser().Choose(s).what, "hunt the nearest animal") << "nothing to buy: walk on";
+    EXPECT_EQ(GoalChooser().Choose(s).what, "take up the bow at the tent's way out")
+        << "nothing to buy: walk on, out the way the bow is taken up again (it goes away off the spot)";
 }
 
 // A goal set aside is passed over until its time is up; with the hunter out of sight there
