@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <thread>
 #include <unordered_map>
 
 #include "platform/anim/Animator.h"
@@ -22,14 +21,9 @@ constexpr std::size_t kAnimatorsWorthAThread = 128;
 constexpr std::size_t kAnimatorsPerTask = 32;
 constexpr int kMaxWorkers = 3;
 
-int DefaultWorkers() {
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores - 1, 0, kMaxWorkers);
-}
-
 }  // namespace
 
-AnimationSystem::AnimationSystem(World& world) : world_(world), workers_(DefaultWorkers()) {}
+AnimationSystem::AnimationSystem(World& world) : world_(world), workers_(WorkerPool::Spare(kMaxWorkers)) {}
 
 AnimationSystem::~AnimationSystem() = default;
 

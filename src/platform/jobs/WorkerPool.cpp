@@ -1,5 +1,6 @@
 #include "platform/jobs/WorkerPool.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace ember {
@@ -7,6 +8,11 @@ namespace ember {
 WorkerPool::WorkerPool(int workers) {
     for (int i = 0; i < workers; ++i)
         threads_.emplace_back([this](const std::stop_token& stop) { Work(stop); });
+}
+
+int WorkerPool::Spare(int most) {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 0, most);
 }
 
 WorkerPool::~WorkerPool() {

@@ -20,6 +20,9 @@ class WorkerPool {
 
     int workers() const { return static_cast<int>(threads_.size()); }
 
+    // Threads besides the caller's that this machine has room for, at most `most`.
+    static int Spare(int most);
+
     // Calls task(i) once for every i in [0, count), on the workers and the calling thread.
     void Run(int count, const std::function<void(int)>& task);
 

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <thread>
 
 #include "platform/jobs/WorkerPool.h"
 #include "platform/log/Log.h"
@@ -40,15 +39,10 @@ Vec3 FromFloat3(const float* v) {
     return {v[0], v[1], v[2]};
 }
 
-int DefaultWorkers() {
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores - 1, 0, kMaxWorkers);
-}
-
 }  // namespace
 
 NavCrowd::NavCrowd(NavTileMesh& mesh, int capacity)
-    : mesh_(mesh), capacity_(std::max(capacity, 8)), workers_(DefaultWorkers()) {
+    : mesh_(mesh), capacity_(std::max(capacity, 8)), workers_(WorkerPool::Spare(kMaxWorkers)) {
     query_ = dtAllocNavMeshQuery();
     if (!query_ || dtStatusFailed(query_->init(mesh_.detourMesh(), kSearchNodes)))
         Log::Error("Navigation agents: could not set up route finding");

@@ -80,9 +80,6 @@ class NavCrowd {
     int crowdCount() const { return static_cast<int>(crowds_.size()); }
     int RegionOf(int id) const;
 
-    // Agents wider than this still walk but may see neighbours late.
-    static constexpr float kMaxAgentRadius = NavRegionCrowd::kMaxAgentRadius;
-
   private:
     using Agent = NavCrowdAgent;
 
