@@ -51,12 +51,17 @@ void Customer::Reflect(ember::Reflector<Customer>& r) {
 
 void Customer::OnEnable() {
     ember::World& world = gameObject().world();
-    if (OrderArea* area = world.FindObjectOfType<OrderArea>()) {
+    // A customer is spawned at one of its order area's queue points: the area is found up the
+    // hierarchy at once, and it knows the scene's cash place. A customer placed by hand looks
+    // through the scene.
+    OrderArea* area = gameObject().GetComponentInParent<OrderArea>();
+    if (!area) area = world.FindObjectOfType<OrderArea>();
+    if (area) {
         orderArea = ember::Ref<OrderArea>(area);
         leavePoints = area->leavePoints;
         leavePath = area->leavePath;
     }
-    if (CashPlace* cash = world.FindObjectOfType<CashPlace>())
+    if (CashPlace* cash = area ? area->SceneCashPlace() : world.FindObjectOfType<CashPlace>())
         cashPlace = ember::Ref<GameObject>(&cash->gameObject());
     ember::Random& random = world.random();
     const int red = random.RangeInt(0, 255);

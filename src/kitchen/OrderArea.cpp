@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "carrying/CashPlace.h"
 #include "kitchen/Customer.h"
 #include "platform/log/Log.h"
 #include "platform/scene/World.h"
@@ -27,7 +28,13 @@ void OrderArea::Start() {
     EMBER_ERROR_IF(!customersPoints || !customerPrefab,
                    "OrderArea " + gameObject().Path() +
                        ": needs customersPoints and a customerPrefab; no customers come");
+    if (CashPlace* cash = gameObject().world().FindObjectOfType<CashPlace>())
+        cashPlace_ = ember::Ref<CashPlace>(cash);
     StartRoutine(CustomerSpawnerRoutine());
+}
+
+CashPlace* OrderArea::SceneCashPlace() const {
+    return cashPlace_.Get();
 }
 
 int OrderArea::PointCount() const {

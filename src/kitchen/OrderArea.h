@@ -9,6 +9,7 @@
 
 namespace emberwood {
 
+class CashPlace;
 class Customer;
 
 // The queue in front of the counter: a row of queue points (child 0 is the front, where the
@@ -37,12 +38,17 @@ class OrderArea : public ember::Behaviour {
     int PointCount() const;
     // A customer that bought leaves the queue.
     void RemoveCustomer(const Customer* customer);
+    // The scene's cash place as it was when the area started (customers take it from here
+    // rather than each searching the whole scene); null when there is none.
+    CashPlace* SceneCashPlace() const;
 
   private:
     ember::Routine CustomerSpawnerRoutine();
     ember::Routine SpawnCustomerRoutine();
     ember::GameObject* Point(int index) const;
     void PruneGone();
+
+    ember::Ref<CashPlace> cashPlace_;
 };
 
 }  // namespace emberwood
