@@ -2,6 +2,8 @@
 
 #include "core/GameController.h"
 #include "platform/anim/Animator.h"
+#include "platform/reflect/EventList.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "player/CharacterAnimations.h"
 #include "player/SceneCalls.h"
 
@@ -28,8 +30,13 @@ void HelperHunters::SetCharacterTrigger(GameObject& helper, const std::string& t
     if (ember::Animator* anim = animations ? animations->animator.Get() : nullptr) anim->SetTrigger(trigger);
 }
 
+// Every hog that dies or walks out of range stops every helper: the controller's type is looked
+// up by name once, not each time (types stay registered for the life of the program).
 void HelperHunters::Call(GameObject& helper, const std::string& method) {
-    SceneCalls::Call(helper, kTypeName, method);
+    static const ember::TypeInfo* type = nullptr;
+    if (!type) type = ember::TypeRegistry::Instance().Find(kTypeName);
+    if (ember::Component* controller = type ? helper.GetComponent(*type) : nullptr)
+        ember::CallMethod(*controller, method);
 }
 
 void HelperHunters::SetFlag(GameObject& helper, const std::string& typeName, const std::string& field,
