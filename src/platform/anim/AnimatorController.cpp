@@ -2,9 +2,12 @@
 
 namespace ember {
 
+// Game code sets parameters by name every frame, and a set has a handful: a walk over the names
+// beats hashing the one asked for.
 int AnimatorController::FindParameter(const std::string& parameter) const {
-    auto it = parameterIndex_.find(parameter);
-    return it == parameterIndex_.end() ? -1 : it->second;
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+        if (parameters[i].name == parameter) return static_cast<int>(i);
+    return -1;
 }
 
 int AnimatorController::FindState(const std::string& state) const {
@@ -24,9 +27,7 @@ float AnimatorController::StateLength(int state) const {
 }
 
 void AnimatorController::Finish() {
-    parameterIndex_.clear();
     stateIndex_.clear();
-    for (std::size_t i = 0; i < parameters.size(); ++i) parameterIndex_.emplace(parameters[i].name, int(i));
     for (std::size_t i = 0; i < states.size(); ++i) stateIndex_.emplace(states[i].name, int(i));
     bindings.clear();
     for (AnimationClip& clip : clips) {

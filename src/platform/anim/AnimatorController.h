@@ -58,11 +58,10 @@ class AnimatorController {
     int FindState(const std::string& state) const;          // -1 when unknown
     float StateLength(int state) const;
     const AnimationClip* StateClip(int state) const;
-    // Fills the index tables and the binding list; called once the lists are complete.
+    // Fills the state index and the binding list; called once the lists are complete.
     void Finish();
 
   private:
-    std::unordered_map<std::string, int> parameterIndex_;
     std::unordered_map<std::string, int> stateIndex_;
 };
 
