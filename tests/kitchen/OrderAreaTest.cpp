@@ -134,5 +134,25 @@ TEST_F(OrderAreaTest, ALongPaymentOutlivesTheCustomer) {
     EXPECT_EQ(Counter().MoneyBoxCount(), 10);
 }
 
+// With two queues in the scene, each customer belongs to the queue that spawned it and leaves
+// along that queue's path.
+TEST_F(OrderAreaTest, EachCustomerBelongsToTheQueueThatSpawnedIt) {
+    LoadCamp();
+    OrderArea& first = Queue();
+    ember::GameObject* copy = world->Instantiate(first.gameObject());
+    OrderArea& second = *copy->GetComponent<OrderArea>();
+    ASSERT_NE(first.leavePath.Get(), second.leavePath.Get());
+    OpenQueue();
+    copy->SetActive(true);
+    Seconds(2.1);
+    for (OrderArea* area : {&first, &second}) {
+        ember::Transform* front = area->customersPoints->transform().GetChild(0);
+        ASSERT_EQ(front->childCount(), 1);
+        const Customer* customer = front->GetChild(0)->gameObject().GetComponent<Customer>();
+        EXPECT_EQ(customer->orderArea.Get(), area);
+        EXPECT_EQ(customer->leavePath.Get(), area->leavePath.Get());
+    }
+}
+
 }  // namespace
 }  // namespace emberwood::test
