@@ -20,6 +20,10 @@ PhysicsSpace::Impl::Impl() {
     dynamics.getSolverInfo().m_solverMode |=
         SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_ENABLE_FRICTION_DIRECTION_CACHING;
     dynamics.getSolverInfo().m_numIterations = 20;
+    // A body that stays under its sleeping thresholds for half a second sleeps, as in other
+    // engines (Bullet's default of two seconds let a pile's slight sway keep it awake for many
+    // more). Bullet keeps this one setting for the whole program.
+    gDeactivationTime = 0.5f;
     // Bounds of moving things are stretched along their motion by half their own size times the
     // prediction, so a body walking or falling through a field of volumes re-enters the
     // broadphase trees (a reinsertion and a search of both trees) every few steps instead of

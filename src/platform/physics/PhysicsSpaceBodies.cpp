@@ -163,7 +163,9 @@ void PhysicsSpace::Impl::RebuildBody(std::uint32_t slot) {
     rigid.setDamping(std::clamp(b.drag, 0.0f, 1.0f), std::clamp(b.angularDrag, 0.0f, 1.0f));
     rigid.setFriction(b.friction);
     rigid.setRestitution(b.restitution);
-    rigid.setSleepingThresholds(0.1f, 0.1f);
+    // 0.1 m/s and 0.8 rad/s: about the energy at rest other engines put bodies to sleep at, for
+    // boxes of this game's size (a turn threshold as low as the speed one kept rocking piles up).
+    rigid.setSleepingThresholds(0.1f, 0.8f);
     if (b.useGravity)
         rigid.setFlags(rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
     else

@@ -71,6 +71,17 @@ TEST(RigidBodies, ImpulseMovesABodyAlongItUntilItRestsOnTheFloor) {
     EXPECT_TRUE(s.space.IsSleeping(meat));
 }
 
+// A piece lying still on the floor sleeps half a second after it came to rest, and stays put.
+TEST(RigidBodies, APieceAtRestSleepsWithinHalfASecond) {
+    BodyScene s;
+    BodyId meat = s.Meat({0, 0.15f, 0});
+    s.Run(0.3f);
+    EXPECT_FALSE(s.space.IsSleeping(meat));
+    s.Run(0.4f);
+    EXPECT_TRUE(s.space.IsSleeping(meat));
+    EXPECT_NEAR(s.space.BodyPosition(meat).y, 0.15f, 0.02f);
+}
+
 TEST(RigidBodies, TenMeatPiecesDroppedOnOneSpotComeToRestOnEachOther) {
     BodyScene s;
     std::vector<BodyId> pieces;
