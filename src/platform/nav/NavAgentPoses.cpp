@@ -23,14 +23,15 @@ void NavAgentPoses::BeginStep() {
     nested_ = false;
 }
 
-NavAgentPoses::Parent& NavAgentPoses::ParentOf(const Transform& t) {
+int NavAgentPoses::Find(const Transform& t) {
     const Transform* parent = t.parent();
+    if (!parent) return -1;
     // Agents come mostly herd by herd: the last parent is the likeliest.
     if (lastParent_ >= 0 && parents_[static_cast<size_t>(lastParent_)].transform == parent)
-        return parents_[static_cast<size_t>(lastParent_)];
+        return lastParent_;
     auto [it, added] = parentIndex_.try_emplace(parent, static_cast<int>(parents_.size()));
     lastParent_ = it->second;
-    if (!added) return parents_[static_cast<size_t>(lastParent_)];
+    if (!added) return lastParent_;
     Parent& p = parents_.emplace_back();
     p.transform = parent;
     p.fixed = true;
@@ -40,61 +41,47 @@ NavAgentPoses::Parent& NavAgentPoses::ParentOf(const Transform& t) {
         if (agentObjects_.count(up)) p.fixed = false;
     }
     p.chainEnd = static_cast<int>(chain_.size());
-    if (p.fixed)
+    if (p.fixed) {
+        // As Transform works them out: LocalToWorld, WorldToLocal, parentRotationInverse.
         p.world = parent->LocalToWorld();
-    else
+        p.inverse = glm::inverse(p.world);
+        p.inverseRotation = glm::inverse(parent->rotation());
+    } else {
         nested_ = true;
-    return p;
+    }
+    return lastParent_;
 }
 
-Vec3 NavAgentPoses::Position(const Transform& t) {
-    if (!t.parent()) return t.localPosition;
-    const Parent& p = ParentOf(t);
+Vec3 NavAgentPoses::Position(const Transform& t, int parent) const {
+    if (parent < 0) return t.position();
+    const Parent& p = parents_[static_cast<size_t>(parent)];
     if (!p.fixed) return t.position();
     return Vec3(p.world * Vec4(t.localPosition, 1.0f));
 }
 
-Quat NavAgentPoses::Rotation(const Transform& t) {
-    if (!t.parent()) return t.localRotation;
-    const Parent& p = ParentOf(t);
+Quat NavAgentPoses::Rotation(const Transform& t, int parent) const {
+    if (parent < 0) return t.rotation();
+    const Parent& p = parents_[static_cast<size_t>(parent)];
     if (!p.fixed) return t.rotation();
     Quat q = t.localRotation;
     for (int i = p.chainBegin; i < p.chainEnd; ++i) q = chain_[static_cast<size_t>(i)]->localRotation * q;
     return q;
 }
 
-void NavAgentPoses::SetPosition(Transform& t, Vec3 world) {
-    if (!t.parent()) {
+void NavAgentPoses::SetPosition(Transform& t, int parent, Vec3 world) const {
+    if (parent < 0 || !parents_[static_cast<size_t>(parent)].fixed) {
         t.SetPosition(world);
         return;
     }
-    Parent& p = ParentOf(t);
-    if (!p.fixed) {
-        t.SetPosition(world);
-        return;
-    }
-    if (!p.hasInverse) {
-        p.inverse = glm::inverse(p.world);
-        p.hasInverse = true;
-    }
-    t.localPosition = Vec3(p.inverse * Vec4(world, 1.0f));
+    t.localPosition = Vec3(parents_[static_cast<size_t>(parent)].inverse * Vec4(world, 1.0f));
 }
 
-void NavAgentPoses::SetRotation(Transform& t, Quat world) {
-    if (!t.parent()) {
+void NavAgentPoses::SetRotation(Transform& t, int parent, Quat world) const {
+    if (parent < 0 || !parents_[static_cast<size_t>(parent)].fixed) {
         t.SetRotation(world);
         return;
     }
-    Parent& p = ParentOf(t);
-    if (!p.fixed) {
-        t.SetRotation(world);
-        return;
-    }
-    if (!p.hasInverseRotation) {
-        p.inverseRotation = glm::inverse(p.transform->rotation());
-        p.hasInverseRotation = true;
-    }
-    t.localRotation = glm::normalize(p.inverseRotation * world);
+    t.localRotation = glm::normalize(parents_[static_cast<size_t>(parent)].inverseRotation * world);
 }
 
 }  // namespace ember

@@ -23,12 +23,23 @@ class NavAgentPoses {
     // Forgets every parent's pose: at the start of a step, before any is read.
     void BeginStep();
 
-    Vec3 Position(const Transform& t);
-    Quat Rotation(const Transform& t);
-    void SetPosition(Transform& t, Vec3 world);
-    void SetRotation(Transform& t, Quat world);
+    // The entry for `t`'s parent, worked out in full on first use this step; -1 for a root.
+    int Find(const Transform& t);
 
-    // Whether, as far as read this step, each agent's object is its own and has no agent above
+    // Read and write an agent's object `t` through the entry Find gave for it. These change no
+    // entry, so once every agent's was found, different agents' objects may be read and
+    // written on different threads at the same time (where independent()).
+    Vec3 Position(const Transform& t, int parent) const;
+    Quat Rotation(const Transform& t, int parent) const;
+    void SetPosition(Transform& t, int parent, Vec3 world) const;
+    void SetRotation(Transform& t, int parent, Quat world) const;
+
+    Vec3 Position(const Transform& t) { return Position(t, Find(t)); }
+    Quat Rotation(const Transform& t) { return Rotation(t, Find(t)); }
+    void SetPosition(Transform& t, Vec3 world) { SetPosition(t, Find(t), world); }
+    void SetRotation(Transform& t, Quat world) { SetRotation(t, Find(t), world); }
+
+    // Whether, as far as found this step, each agent's object is its own and has no agent above
     // it: then writing one agent's pose moves no other, and agents may be written in any order.
     bool independent() const { return shared_ == 0 && !nested_; }
 
@@ -36,16 +47,11 @@ class NavAgentPoses {
     struct Parent {
         const Transform* transform = nullptr;
         bool fixed = false;  // no agent's object on the chain
-        bool hasInverse = false;
-        bool hasInverseRotation = false;
         Mat4 world{1.0f};
         Mat4 inverse{1.0f};
         Quat inverseRotation{1, 0, 0, 0};
         int chainBegin = 0, chainEnd = 0;  // the chain from the parent up, in chain_
     };
-
-    // The entry for `t`'s parent (t must have one), filled on first use this step.
-    Parent& ParentOf(const Transform& t);
 
     std::unordered_map<const Transform*, int> agentObjects_;
     int shared_ = 0;  // objects holding more than one agent

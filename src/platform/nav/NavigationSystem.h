@@ -67,9 +67,10 @@ class NavigationSystem : public WorldSystem {
         Quat rotation{1, 0, 0, 0};
         float yaw = 0.0f;       // the object's heading
         float crowdYaw = 0.0f;  // the crowd's, before the step
+        int parent = -1;        // the object's parent in poses_
     };
     void PushAgentState(NavMeshAgent& agent, Pushed& pushed);
-    void PullAgentState(NavMeshAgent& agent, const Pushed& pushed);
+    void PullAgentState(NavMeshAgent& agent, const Pushed& pushed) const;
 
     World& world_;
     NavTileMesh mesh_;
@@ -83,7 +84,8 @@ class NavigationSystem : public WorldSystem {
     int stepsSincePrune_ = 0;
     std::unordered_set<std::uint64_t> sourceKeys_;  // their components' ids
     std::vector<NavMeshAgent*> agents_;             // enabled agents, in the order they joined
-    std::vector<Pushed> pushed_;                    // by agent, this step
+    std::vector<NavMeshAgent*> byId_;               // the agents by their id in the crowd (or null)
+    std::vector<Pushed> pushed_;                    // by agent id, this step
     NavAgentPoses poses_;
     std::vector<Ref<Component>> attached_;  // boxes added since the last look, not yet sources
     bool baked_ = false;
