@@ -32,7 +32,11 @@ void WorkerPool::Work(const std::stop_token& stop) {
         while (next_ < count_) {
             const int i = next_++;
             const std::function<void(int)>& task = *task_;
+            // The caller wakes one worker, and each woken worker the next while tasks are left,
+            // so the caller does not wait for the system to wake them all.
+            const bool wakeNext = sleeping_ > 0 && next_ < count_;
             lock.unlock();
+            if (wakeNext) wake_.notify_one();
             task(i);
             lock.lock();
             if (++done_ == count_) finished_.notify_one();
@@ -63,8 +67,8 @@ void WorkerPool::Ready(int count) {
         wake = sleeping_ > 0 && count_ - next_ > 1;
     }
     // Woken with the lock let go, so a worker that gets going at once does not find it held
-    // (and, run on the caller's core, hold up the caller until it is).
-    if (wake) wake_.notify_all();
+    // (and, run on the caller's core, hold up the caller until it is). It wakes the next.
+    if (wake) wake_.notify_one();
 }
 
 void WorkerPool::Finish() {

@@ -421,8 +421,8 @@ void NavCrowd::OnMeshChanged() {
     }
 }
 
-void NavCrowd::Update(float dt) {
-    if (dt <= 0.0f) return;
+bool NavCrowd::Update(float dt, const std::function<void(int id)>& stepped) {
+    if (dt <= 0.0f) return false;
     ++updates_;
     if (mesh_.version() != seenVersion_) {
         seenVersion_ = mesh_.version();
@@ -436,10 +436,16 @@ void NavCrowd::Update(float dt) {
         total += crowd->count();
         biggest = std::max(biggest, crowd->count());
     }
+    auto step = [&](NavRegionCrowd& crowd) {
+        crowd.Step(dt, agents_);
+        if (stepped)
+            for (int id : crowd.ids())
+                if (id >= 0) stepped(id);
+    };
     // Waking a thread costs about as much as stepping a few dozen agents.
     if (busy.size() < 2 || workers_ == 0 || total - biggest < kAgentsWorthAThread) {
-        for (NavRegionCrowd* crowd : busy) crowd->Step(dt, agents_);
-        return;
+        for (NavRegionCrowd* crowd : busy) step(*crowd);
+        return true;
     }
     // Each crowd touches only its own Detour crowd and query and its own agents' entries, and
     // the mesh is only read: they can step at the same time, in any order. The biggest go
@@ -449,8 +455,8 @@ void NavCrowd::Update(float dt) {
     });
     const int workers = std::min(workers_, static_cast<int>(busy.size()) - 1);
     if (!pool_ || pool_->workers() < workers) pool_ = std::make_unique<WorkerPool>(workers);
-    pool_->Run(static_cast<int>(busy.size()),
-               [&](int i) { busy[static_cast<size_t>(i)]->Step(dt, agents_); });
+    pool_->Run(static_cast<int>(busy.size()), [&](int i) { step(*busy[static_cast<size_t>(i)]); });
+    return true;
 }
 
 }  // namespace ember

@@ -10,6 +10,7 @@
 // was doing when a rebuild joins or splits regions or it is warped. Separate crowds are stepped
 // side by side on a few threads that the caller waits for.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -68,7 +69,11 @@ class NavCrowd {
     Vec3 destination(int id) const;
     bool isOnNavMesh(int id) const;
 
-    void Update(float dt);
+    // Steps every agent; false when `dt` is no step forward. With `stepped`, that is called
+    // with each agent's id as soon as its crowd has stepped, on the thread that stepped it:
+    // crowds step side by side, so calls for agents of different crowds may come at the same
+    // time from different threads, and each may read its own agent here but change nothing here.
+    bool Update(float dt, const std::function<void(int id)>& stepped = {});
 
     // Threads besides the caller that step the crowds of separate regions side by side (0:
     // every crowd in turn on the caller's). Agents end up in the same places either way.

@@ -25,6 +25,8 @@ class NavRegionCrowd {
 
     bool valid() const { return crowd_ != nullptr; }
     int count() const { return count_; }
+    // The id of the agent in each place of the crowd, -1 for a free place.
+    const std::vector<int>& ids() const { return ids_; }
 
     // Gives agent `id` a place, standing still at `position` with nowhere to go; or, taking
     // over from another crowd, exactly as `from` stands, moves and is routed. Grows when full.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/nav/NavColliderReader.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -14,10 +15,19 @@ namespace ember {
 
 namespace {
 
-float YawOf(const Transform& t) {
-    const Vec3 f = t.forward();
+float YawOf(Quat rotation) {
+    const Vec3 f = rotation * Vec3(0, 0, 1);
     if (f.x * f.x + f.z * f.z < 1e-8f) return 0.0f;
     return std::atan2(f.x, f.z) * math::kRad2Deg;
+}
+
+float YawOf(const Transform& t) {
+    return YawOf(t.rotation());
+}
+
+// The same rotation to the bit, so the same heading: a rotation of -0 is not one of +0 here.
+bool SameBits(const Quat& a, const Quat& b) {
+    return std::memcmp(&a, &b, sizeof(Quat)) == 0;
 }
 
 // Whether the walkable layers (a mask, one bit a layer) include `layer`.
@@ -205,57 +215,90 @@ void NavigationSystem::Register(NavMeshAgent& agent) {
     crowd_.SetStopped(agent.agentId_, agent.stopped_);
     if (crowd_.isOnNavMesh(agent.agentId_)) t.SetPosition(crowd_.position(agent.agentId_));
     agent.writtenPosition_ = t.position();
-    agent.writtenYaw_ = YawOf(t);
+    agent.writtenRotation_ = t.rotation();
+    agent.writtenYaw_ = YawOf(agent.writtenRotation_);
     agents_.push_back(&agent);
+    if (byId_.size() <= static_cast<size_t>(agent.agentId_))
+        byId_.resize(static_cast<size_t>(agent.agentId_) + 1);
+    byId_[static_cast<size_t>(agent.agentId_)] = &agent;
+    poses_.AddAgentObject(t);
 }
 
 void NavigationSystem::Unregister(NavMeshAgent& agent) {
-    if (agent.agentId_ >= 0) crowd_.Remove(agent.agentId_);
+    if (agent.agentId_ >= 0) {
+        crowd_.Remove(agent.agentId_);
+        byId_[static_cast<size_t>(agent.agentId_)] = nullptr;
+        poses_.RemoveAgentObject(agent.transform());
+    }
     agent.agentId_ = -1;
     agent.system_ = nullptr;
     agents_.erase(std::remove(agents_.begin(), agents_.end(), &agent), agents_.end());
 }
 
-void NavigationSystem::PushAgentState(NavMeshAgent& agent) {
+void NavigationSystem::PushAgentState(NavMeshAgent& agent, Pushed& pushed) {
     const int id = agent.agentId_;
     if (!(agent.params == crowd_.params(id))) crowd_.SetParams(id, agent.params);
     // Something other than the agent moved or turned the object since the last step.
     const Transform& t = agent.transform();
-    const Vec3 position = t.position();
-    if (math::Distance(position, agent.writtenPosition_) > 1e-4f) crowd_.Warp(id, position);
-    const float yaw = YawOf(t);
-    if (std::abs(math::DeltaAngle(yaw, agent.writtenYaw_)) > 1e-3f) crowd_.SetYaw(id, yaw);
+    pushed.parent = poses_.Find(t);
+    pushed.position = poses_.Position(t, pushed.parent);
+    if (math::Distance(pushed.position, agent.writtenPosition_) > 1e-4f) crowd_.Warp(id, pushed.position);
+    pushed.rotation = poses_.Rotation(t, pushed.parent);
+    pushed.yaw =
+        SameBits(pushed.rotation, agent.writtenRotation_) ? agent.writtenYaw_ : YawOf(pushed.rotation);
+    if (std::abs(math::DeltaAngle(pushed.yaw, agent.writtenYaw_)) > 1e-3f) crowd_.SetYaw(id, pushed.yaw);
+    pushed.crowdYaw = crowd_.yaw(id);
 }
 
-void NavigationSystem::PullAgentState(NavMeshAgent& agent, float yawBefore) {
+void NavigationSystem::PullAgentState(NavMeshAgent& agent, const Pushed& pushed) const {
     const int id = agent.agentId_;
     Transform& t = agent.transform();
-    // Read afresh: pulling an agent higher up the same hierarchy may have moved this one.
-    Vec3 position = t.position();
+    // Pulling an agent higher up the same hierarchy, or on the same object, may have moved
+    // this one since the push: then it is read afresh.
+    const bool asPushed = poses_.independent();
+    Vec3 position = asPushed ? pushed.position : poses_.Position(t, pushed.parent);
     if (crowd_.isOnNavMesh(id)) {
         const Vec3 p = crowd_.position(id);
         if (p != position) {
-            t.SetPosition(p);
-            position = t.position();
+            poses_.SetPosition(t, pushed.parent, p);
+            position = poses_.Position(t, pushed.parent);
         }
     }
     // Only an agent that turned writes its heading, so a look-at on a standing agent holds.
     const float yaw = crowd_.yaw(id);
-    if (yaw != yawBefore) t.SetRotation(math::AngleAxis(yaw, math::Up));
+    Quat rotation = pushed.rotation;
+    if (yaw != pushed.crowdYaw) {
+        poses_.SetRotation(t, pushed.parent, math::AngleAxis(yaw, math::Up));
+        rotation = poses_.Rotation(t, pushed.parent);
+    } else if (!asPushed) {
+        rotation = poses_.Rotation(t, pushed.parent);
+    }
     agent.writtenPosition_ = position;
-    agent.writtenYaw_ = YawOf(t);
+    agent.writtenRotation_ = rotation;
+    agent.writtenYaw_ = SameBits(rotation, pushed.rotation) ? pushed.yaw : YawOf(rotation);
 }
 
 void NavigationSystem::Navigate(float deltaTime) {
     SyncGeometry();
-    yawBefore_.resize(agents_.size());
-    for (std::size_t i = 0; i < agents_.size(); ++i) {
-        PushAgentState(*agents_[i]);
-        yawBefore_[i] = crowd_.yaw(agents_[i]->agentId_);
+    poses_.BeginStep();
+    pushed_.resize(byId_.size());
+    for (NavMeshAgent* agent : agents_) PushAgentState(*agent, pushed_[static_cast<size_t>(agent->agentId_)]);
+    // Writing a transform runs no game code, so the list cannot change while agents are pulled.
+    // Where every agent's object is its own and none is below another agent, writing one moves
+    // no other and reads nothing another writes: each crowd's agents are pulled on the thread
+    // that stepped it as soon as it has, while other crowds still step.
+    bool pulled = false;
+    if (poses_.independent()) {
+        pulled = crowd_.Update(deltaTime, [this](int id) {
+            const auto i = static_cast<size_t>(id);
+            if (i < byId_.size() && byId_[i]) PullAgentState(*byId_[i], pushed_[i]);
+        });
+    } else {
+        crowd_.Update(deltaTime);
     }
-    crowd_.Update(deltaTime);
-    // Writing a transform runs no game code, so the list cannot change in this loop.
-    for (std::size_t i = 0; i < agents_.size(); ++i) PullAgentState(*agents_[i], yawBefore_[i]);
+    if (!pulled)
+        for (NavMeshAgent* agent : agents_)
+            PullAgentState(*agent, pushed_[static_cast<size_t>(agent->agentId_)]);
 }
 
 }  // namespace ember

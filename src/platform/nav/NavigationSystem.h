@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/nav/NavAgentPoses.h"
 #include "platform/nav/NavCrowd.h"
 #include "platform/nav/NavDebugLines.h"
 #include "platform/nav/NavTileMesh.h"
@@ -60,8 +61,16 @@ class NavigationSystem : public WorldSystem {
     void WakeRelayered();
     void PruneDormant();
     bool SourceLive(const Component& component, std::uint32_t walkableMask) const;
-    void PushAgentState(NavMeshAgent& agent);
-    void PullAgentState(NavMeshAgent& agent, float yawBefore);
+    // What the push of an agent found, for its pull after the crowd step.
+    struct Pushed {
+        Vec3 position{0.0f};  // the object's, in the world
+        Quat rotation{1, 0, 0, 0};
+        float yaw = 0.0f;       // the object's heading
+        float crowdYaw = 0.0f;  // the crowd's, before the step
+        int parent = -1;        // the object's parent in poses_
+    };
+    void PushAgentState(NavMeshAgent& agent, Pushed& pushed);
+    void PullAgentState(NavMeshAgent& agent, const Pushed& pushed) const;
 
     World& world_;
     NavTileMesh mesh_;
@@ -75,8 +84,10 @@ class NavigationSystem : public WorldSystem {
     int stepsSincePrune_ = 0;
     std::unordered_set<std::uint64_t> sourceKeys_;  // their components' ids
     std::vector<NavMeshAgent*> agents_;             // enabled agents, in the order they joined
-    std::vector<float> yawBefore_;                  // by agent: the crowd's heading before the step
-    std::vector<Ref<Component>> attached_;          // boxes added since the last look, not yet sources
+    std::vector<NavMeshAgent*> byId_;               // the agents by their id in the crowd (or null)
+    std::vector<Pushed> pushed_;                    // by agent id, this step
+    NavAgentPoses poses_;
+    std::vector<Ref<Component>> attached_;  // boxes added since the last look, not yet sources
     bool baked_ = false;
     int nextSourceId_ = 1;
 };

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <thread>
 #include <vector>
 
 #include "platform/jobs/WorkerPool.h"
@@ -54,5 +55,24 @@ TEST(WorkerPool, EveryTaskRunsOnceAndRunReturnsWhenAllHaveFinished) {
                       std::vector<int>(static_cast<size_t>(c.tasks), 1));
             EXPECT_TRUE(allDone);
         }
+    }
+}
+
+// The caller wakes one worker and each woken worker the next: with as many tasks as threads,
+// every worker gets one, so all the tasks are under way at the same time.
+TEST(WorkerPool, EveryWorkerIsWokenForTasksLeft) {
+    WorkerPool pool(3);
+    for (int round = 0; round < 20; ++round) {
+        std::atomic<int> started{0};
+        std::atomic<int> sawAll{0};
+        pool.Run(4, [&](int) {
+            started.fetch_add(1);
+            // Waits for the other three; a worker left asleep would leave it waiting for good,
+            // so it gives up after a while rather than hang.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (started.load() < 4 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+            if (started.load() == 4) sawAll.fetch_add(1);
+        });
+        ASSERT_EQ(sawAll.load(), 4) << "round " << round;
     }
 }
