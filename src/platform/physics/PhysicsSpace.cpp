@@ -13,6 +13,7 @@ PhysicsSpace::Impl::Impl() {
     triggerFilter.impl = this;
     dynamics.getPairCache()->setOverlapFilterCallback(&solverFilter);
     space.getPairCache()->setOverlapFilterCallback(&triggerFilter);
+    space.getPairCache()->setInternalGhostPairCallback(&triggerCandidates);
     dynamics.setGravity(btVector3(0, -9.81f, 0));
     // Piles of small boxes (meat) at a 50 Hz step need more solver work than Bullet's defaults
     // to come to rest: friction along two directions, remembered between steps, and twice

@@ -28,6 +28,7 @@
 #include "platform/physics/bullet/SolverPairFilter.h"
 #include "platform/physics/bullet/SolverWorld.h"
 #include "platform/physics/bullet/TargetMotionState.h"
+#include "platform/physics/bullet/TriggerCandidates.h"
 
 namespace ember {
 
@@ -54,7 +55,12 @@ struct PhysicsSpace::Impl {
         std::shared_ptr<btConvexShape> spaceShape, solverShape;  // shared by colliders of one size
         std::unique_ptr<btCollisionObject> spaceObject, solverObject;
         bool inSpace = false, inSolver = false;
-        btVector3 lo{0, 0, 0}, hi{0, 0, 0};  // tight bounds in the collider space
+    };
+    // A collider's tight bounds in the collider space. They sit apart from the records, by slot,
+    // so that the trigger pass can turn away the candidate pairs whose colliders are apart
+    // without reading the two records.
+    struct SpaceBounds {
+        btVector3 lo{0, 0, 0}, hi{0, 0, 0};
     };
     struct BodyRec {
         std::uint32_t generation = 1;
@@ -113,12 +119,14 @@ struct PhysicsSpace::Impl {
     btSequentialImpulseConstraintSolver solver;
     SolverWorld dynamics{&solverDispatcher, &solverBroadphase, &solver, &config};
     btCollisionDispatcher spaceDispatcher{&config};
+    TriggerCandidates triggerCandidates;  // the collider space's pairs; outlives its broadphase
     btDbvtBroadphase spaceBroadphase;
     btCollisionWorld space{&spaceDispatcher, &spaceBroadphase, &config};
     SolverPairFilter solverFilter;
     TriggerFilter triggerFilter;
 
     std::vector<std::unique_ptr<ColliderRec>> colliders;
+    std::vector<SpaceBounds> spaceBounds;  // by slot, as colliders
     std::vector<std::uint32_t> freeColliders;
     std::vector<std::unique_ptr<BodyRec>> bodies;
     std::vector<std::uint32_t> freeBodies;
