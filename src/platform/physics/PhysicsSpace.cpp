@@ -29,6 +29,12 @@ PhysicsSpace::Impl::Impl() {
     // decide the order contacts are solved in.
     solverBroadphase.m_prediction = 1;
     spaceBroadphase.m_prediction = 3;
+    // Bullet rebalances the tree of resting proxies a little every step, and after anything
+    // comes to rest there by a hundredth of its leaves per step: in a scene of many thousand
+    // colliders, where some animal always stops or starts, that was 1-2% of a frame spent in the
+    // collider space's pair search. One pass per step keeps it in shape as well (the trigger
+    // calls are the same, and the autopilot's 15-minute run ends in the same state).
+    spaceBroadphase.m_fupdates = 0;
     // Every collider's bounds are set where it is placed (Place): the solver refreshes only the
     // bounds of bodies it moves, not of every island, rock and wall each step.
     dynamics.setForceUpdateAllAabbs(false);
