@@ -85,6 +85,11 @@ struct PhysicsSpace::Impl {
         std::uint64_t movedAfterStep = 0;
         btTransform stepStart = btTransform::getIdentity();
         btVector3 lastLinear{0, 0, 0}, lastAngular{0, 0, 0};
+        // A parked body moved on every step has the velocity of the step before worked out only
+        // when asked for, from lastFrom to stepStart over lastOver; lastOver 0: lastLinear and
+        // lastAngular hold it.
+        btTransform lastFrom = btTransform::getIdentity();
+        float lastOver = 0;
     };
     struct MoverRec {
         std::uint32_t generation = 1;
@@ -230,6 +235,9 @@ struct PhysicsSpace::Impl {
     void Unpark(BodyRec& b);
     // A kinematic body's velocity as the solver derived (or, parked, would have derived) it.
     void KinematicVelocity(const BodyRec& b, btVector3& linear, btVector3& angular) const;
+    // Keeps the velocity a parked body has now as that of the step before, as it is first moved
+    // after a step.
+    void HoldParkedVelocity(BodyRec& b) const;
     std::uint32_t CreateBody(const BodyDesc& d);
     void DestroyBody(std::uint32_t slot);
     void SetBodyPose(BodyRec& b, Vec3 position, Quat rotation);
