@@ -25,10 +25,11 @@ PhysicsSpace::Impl::Impl() {
     // prediction, so a body walking or falling through a field of volumes re-enters the
     // broadphase trees (a reinsertion and a search of both trees) every few steps instead of
     // every step; the exact tests sort out the extra candidates. The collider space stretches
-    // further: its candidates only feed exact trigger and query tests, while the solver's pairs
-    // decide the order contacts are solved in.
+    // further (its candidates only feed exact trigger and query tests, while the solver's pairs
+    // decide the order contacts are solved in), and further still for what falls or flies
+    // (Place).
     solverBroadphase.m_prediction = 1;
-    spaceBroadphase.m_prediction = 3;
+    spaceBroadphase.m_prediction = kWalkingPrediction;
     // Bullet rebalances the tree of resting proxies a little every step, and after anything
     // comes to rest there by a hundredth of its leaves per step: in a scene of many thousand
     // colliders, where some animal always stops or starts, that was 1-2% of a frame spent in the

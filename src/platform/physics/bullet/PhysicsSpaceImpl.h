@@ -111,6 +111,13 @@ struct PhysicsSpace::Impl {
         Impl* impl = nullptr;
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
     };
+    // How far the collider space stretches a moved collider's bounds along its motion, in halves
+    // of its size (Bullet's prediction, read as each move is handed over). A dynamic body falls
+    // or flies, crossing a short stretch in a few steps and re-entering the trees each time
+    // (2,000 volumes and 500 falling crates: 10 instead of 3 took 4% off the frame); walkers
+    // move little per step, and a longer stretch only brings them more candidates (3 to 6 made
+    // the 1,000-hog frame 4% slower).
+    static constexpr float kWalkingPrediction = 3, kFlyingPrediction = 10;
     static constexpr int kProxyLayer = 31, kProxyTrigger = 1 << 5, kProxyOnBody = 1 << 6;
     static int ProxyGroup(const ColliderRec& c) {
         return c.layer | (c.trigger ? kProxyTrigger : 0) | (c.body != kNone ? kProxyOnBody : 0);
