@@ -10,11 +10,15 @@ namespace ember {
 
 bool PhysicsSpace::Impl::TriggerFilter::needBroadphaseCollision(btBroadphaseProxy* p0,
                                                                 btBroadphaseProxy* p1) const {
-    // A trigger and a body between the two, on layers that meet; the records decide the rest.
-    const int either = p0->m_collisionFilterGroup | p1->m_collisionFilterGroup;
+    // A trigger and a body between the two, on layers that meet (the layers' matrix is symmetric).
+    const auto g0 = std::uint32_t(p0->m_collisionFilterGroup), g1 = std::uint32_t(p1->m_collisionFilterGroup);
+    const std::uint32_t either = g0 | g1;
     if (!(either & kProxyTrigger) || !(either & kProxyOnBody)) return false;
-    if (!(std::uint32_t(p0->m_collisionFilterMask) >> (p1->m_collisionFilterGroup & kProxyLayer) & 1u))
-        return false;
+    if (!(std::uint32_t(p0->m_collisionFilterMask) >> (g1 & kProxyLayer) & 1u)) return false;
+    // Only what is enabled and not being destroyed is in the space, with proxies made from its
+    // record as it is now (Reinsert). Left to settle: two colliders on one body, which the
+    // records do when the proxies' body numbers agree.
+    if ((g0 >> kProxyBodyShift) != (g1 >> kProxyBodyShift)) return true;
     auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
     auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
     return impl->TriggerEligible(*impl->colliders[o0->getUserIndex()], *impl->colliders[o1->getUserIndex()]);

@@ -105,8 +105,9 @@ struct PhysicsSpace::Impl {
     class MoverWorld;
 
     // Collider-space pairs worth tracking: only those that can make trigger calls. Each proxy
-    // carries what most refusals need (ProxyGroup, ProxyMask), so that the trees' searches of
-    // crowds and piles turn most candidates away without reading the colliders' records.
+    // carries what the choice needs (ProxyGroup, ProxyMask): its layer, trigger flag and body
+    // (numbered from 1, wrapping past 2^25), so that the trees' searches of crowds, piles and
+    // fields of volumes settle candidates without reading the colliders' records.
     struct TriggerFilter : btOverlapFilterCallback {
         Impl* impl = nullptr;
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
@@ -118,9 +119,12 @@ struct PhysicsSpace::Impl {
     // move little per step, and a longer stretch only brings them more candidates (3 to 6 made
     // the 1,000-hog frame 4% slower).
     static constexpr float kWalkingPrediction = 3, kFlyingPrediction = 10;
-    static constexpr int kProxyLayer = 31, kProxyTrigger = 1 << 5, kProxyOnBody = 1 << 6;
+    static constexpr std::uint32_t kProxyLayer = 31, kProxyTrigger = 1 << 5, kProxyOnBody = 1 << 6;
+    static constexpr int kProxyBodyShift = 7;
     static int ProxyGroup(const ColliderRec& c) {
-        return c.layer | (c.trigger ? kProxyTrigger : 0) | (c.body != kNone ? kProxyOnBody : 0);
+        std::uint32_t group = std::uint32_t(c.layer) | (c.trigger ? kProxyTrigger : 0);
+        if (c.body != kNone) group |= kProxyOnBody | (c.body + 1) << kProxyBodyShift;
+        return int(group);
     }
     int ProxyMask(const ColliderRec& c) const { return int(layers.CollisionMask(c.layer)); }
 
