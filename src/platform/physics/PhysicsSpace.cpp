@@ -13,6 +13,7 @@ PhysicsSpace::Impl::Impl() {
     triggerFilter.impl = this;
     dynamics.getPairCache()->setOverlapFilterCallback(&solverFilter);
     space.getPairCache()->setOverlapFilterCallback(&triggerFilter);
+    space.getPairCache()->setInternalGhostPairCallback(&triggerCandidates);
     dynamics.setGravity(btVector3(0, -9.81f, 0));
     // Piles of small boxes (meat) at a 50 Hz step need more solver work than Bullet's defaults
     // to come to rest: friction along two directions, remembered between steps, and twice
@@ -28,10 +29,17 @@ PhysicsSpace::Impl::Impl() {
     // prediction, so a body walking or falling through a field of volumes re-enters the
     // broadphase trees (a reinsertion and a search of both trees) every few steps instead of
     // every step; the exact tests sort out the extra candidates. The collider space stretches
-    // further: its candidates only feed exact trigger and query tests, while the solver's pairs
-    // decide the order contacts are solved in.
+    // further (its candidates only feed exact trigger and query tests, while the solver's pairs
+    // decide the order contacts are solved in), and further still for what falls or flies
+    // (Place).
     solverBroadphase.m_prediction = 1;
-    spaceBroadphase.m_prediction = 3;
+    spaceBroadphase.m_prediction = kWalkingPrediction;
+    // Bullet rebalances the tree of resting proxies a little every step, and after anything
+    // comes to rest there by a hundredth of its leaves per step: in a scene of many thousand
+    // colliders, where some animal always stops or starts, that was 1-2% of a frame spent in the
+    // collider space's pair search. One pass per step keeps it in shape as well (the trigger
+    // calls are the same, and the autopilot's 15-minute run ends in the same state).
+    spaceBroadphase.m_fupdates = 0;
     // Every collider's bounds are set where it is placed (Place): the solver refreshes only the
     // bounds of bodies it moves, not of every island, rock and wall each step.
     dynamics.setForceUpdateAllAabbs(false);

@@ -73,6 +73,7 @@ void PhysicsSpace::Impl::SettleParking() {
             Unpark(b);
         } else if (!meets && b.inSolver) {
             KinematicVelocity(b, b.lastLinear, b.lastAngular);
+            b.lastOver = 0;
             if (b.movedAfterStep != steps) {  // still where it stood at the last step
                 b.movedAfterStep = steps;
                 b.stepStart = b.motion->target;
@@ -88,12 +89,26 @@ void PhysicsSpace::Impl::KinematicVelocity(const BodyRec& b, btVector3& linear, 
         linear = b.rigid->getLinearVelocity();
         angular = b.rigid->getAngularVelocity();
     } else if (b.movedAfterStep == steps) {  // moved since the last step: that step's velocity
-        linear = b.lastLinear;
-        angular = b.lastAngular;
+        if (b.lastOver > 0) {
+            btTransformUtil::calculateVelocity(b.lastFrom, b.stepStart, b.lastOver, linear, angular);
+        } else {
+            linear = b.lastLinear;
+            angular = b.lastAngular;
+        }
     } else if (b.movedAfterStep + 1 == steps && lastDt > 0) {  // moved before the last step
         btTransformUtil::calculateVelocity(b.stepStart, b.motion->target, lastDt, linear, angular);
     } else {
         linear = angular = btVector3(0, 0, 0);
+    }
+}
+
+void PhysicsSpace::Impl::HoldParkedVelocity(BodyRec& b) const {
+    if (b.movedAfterStep + 1 == steps && lastDt > 0) {  // what KinematicVelocity works out from these
+        b.lastFrom = b.stepStart;
+        b.lastOver = lastDt;
+    } else {
+        b.lastLinear = b.lastAngular = btVector3(0, 0, 0);
+        b.lastOver = 0;
     }
 }
 
@@ -179,6 +194,7 @@ void PhysicsSpace::Impl::RebuildBody(std::uint32_t slot) {
     b.movedAfterStep = steps;  // as the solver would, it starts from here at rest
     b.stepStart = frame;
     b.lastLinear = b.lastAngular = btVector3(0, 0, 0);
+    b.lastOver = 0;
     if (b.type == BodyType::Kinematic && !MeetsDynamic(b)) {
         b.parked = true;
     } else {
@@ -252,7 +268,7 @@ void PhysicsSpace::Impl::SetBodyPose(BodyRec& b, Vec3 position, Quat rotation) {
         if (b.type == BodyType::Kinematic && b.movedAfterStep != steps) {
             // The first move since the last step: what a parked body needs to move on as the
             // solver would have moved it (one in the solver keeps the velocity Bullet derived).
-            if (b.parked) KinematicVelocity(b, b.lastLinear, b.lastAngular);
+            if (b.parked) HoldParkedVelocity(b);
             b.movedAfterStep = steps;
             b.stepStart = b.motion->target;
         }

@@ -50,13 +50,16 @@ bool PhysicsSpace::Impl::Place(ColliderRec& c) {
     }
     btTransform t = ShapeFrame(c.world);
     c.spaceObject->setWorldTransform(t);
-    c.spaceShape->getAabb(t, c.lo, c.hi);
+    SpaceBounds& bounds = spaceBounds[std::uint32_t(c.spaceObject->getUserIndex())];
+    c.spaceShape->getAabb(t, bounds.lo, bounds.hi);
     if (c.inSpace) {
         // What the collision world's own update would hand the broadphase, without working the
         // bounds out a second time.
         const btVector3 reach(gContactBreakingThreshold, gContactBreakingThreshold,
                               gContactBreakingThreshold);
-        spaceBroadphase.setAabb(c.spaceObject->getBroadphaseHandle(), c.lo - reach, c.hi + reach,
+        const bool flying = c.body != kNone && bodies[c.body]->type == BodyType::Dynamic;
+        spaceBroadphase.m_prediction = flying ? kFlyingPrediction : kWalkingPrediction;
+        spaceBroadphase.setAabb(c.spaceObject->getBroadphaseHandle(), bounds.lo - reach, bounds.hi + reach,
                                 &spaceDispatcher);
     }
     if (c.inSolver) {
@@ -105,6 +108,7 @@ std::uint32_t PhysicsSpace::Impl::AllocCollider() {
     } else {
         slot = static_cast<std::uint32_t>(colliders.size());
         colliders.push_back(std::make_unique<ColliderRec>());
+        spaceBounds.emplace_back();
     }
     return slot;
 }

@@ -25,7 +25,7 @@ std::vector<std::uint32_t> PhysicsSpace::Impl::Overlapping(const ScaledShape& pl
         const ColliderRec& c = *colliders[s];
         if (!(mask >> c.layer & 1u)) continue;
         if (c.trigger && triggers == QueryTriggers::Ignore) continue;
-        if (!TestAabbAgainstAabb2(lo, hi, c.lo, c.hi)) continue;
+        if (!TestAabbAgainstAabb2(lo, hi, spaceBounds[s].lo, spaceBounds[s].hi)) continue;
         ShapeOverlap::Result r = ShapeOverlap::Test(placed, c.world);
         if (r == ShapeOverlap::Result::Apart) continue;
         if (r == ShapeOverlap::Result::Unknown) {

@@ -8,22 +8,17 @@
 
 namespace ember {
 
-namespace {
-
-// Where Bullet keeps a collision object's user index (the collider's slot), to ask for it early.
-struct UserIndexOf : btCollisionObject {
-    static const int* In(const btCollisionObject* o) { return &(o->*(&UserIndexOf::m_userIndex)); }
-};
-
-}  // namespace
-
 bool PhysicsSpace::Impl::TriggerFilter::needBroadphaseCollision(btBroadphaseProxy* p0,
                                                                 btBroadphaseProxy* p1) const {
-    // A trigger and a body between the two, on layers that meet; the records decide the rest.
-    const int either = p0->m_collisionFilterGroup | p1->m_collisionFilterGroup;
+    // A trigger and a body between the two, on layers that meet (the layers' matrix is symmetric).
+    const auto g0 = std::uint32_t(p0->m_collisionFilterGroup), g1 = std::uint32_t(p1->m_collisionFilterGroup);
+    const std::uint32_t either = g0 | g1;
     if (!(either & kProxyTrigger) || !(either & kProxyOnBody)) return false;
-    if (!(std::uint32_t(p0->m_collisionFilterMask) >> (p1->m_collisionFilterGroup & kProxyLayer) & 1u))
-        return false;
+    if (!(std::uint32_t(p0->m_collisionFilterMask) >> (g1 & kProxyLayer) & 1u)) return false;
+    // Only what is enabled and not being destroyed is in the space, with proxies made from its
+    // record as it is now (Reinsert). Left to settle: two colliders on one body, which the
+    // records do when the proxies' body numbers agree.
+    if ((g0 >> kProxyBodyShift) != (g1 >> kProxyBodyShift)) return true;
     auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
     auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
     return impl->TriggerEligible(*impl->colliders[o0->getUserIndex()], *impl->colliders[o1->getUserIndex()]);
@@ -53,44 +48,25 @@ void PhysicsSpace::Impl::EndIneligiblePairs(const std::vector<std::uint32_t>& sl
 
 void PhysicsSpace::Impl::CollectTouching(std::vector<TriggerTracker::Overlap>& touching) {
     space.computeOverlappingPairs();
-    btBroadphasePairArray& pairs = spaceBroadphase.getOverlappingPairCache()->getOverlappingPairArray();
-    // Each pair leads through its two proxies and collision objects to the two records, each a
-    // read from far off in memory that waits for the one before. So the pipeline below asks for
-    // them ahead: the proxies of the pair kFar on, the objects of the pair kMid on (their proxies
-    // arrived meanwhile), the records of the pair kNear on.
-    constexpr int kFar = 24, kMid = 16, kNear = 8;
-    const int n = pairs.size();
-    auto askForRecord = [](const ColliderRec& c) {  // the parts read below
-        __builtin_prefetch(&c.generation);
-        __builtin_prefetch(&c.trigger);
-        __builtin_prefetch(&c.lo);
-    };
-    auto object = [&pairs](int i, int side) {
-        const btBroadphaseProxy* p = side == 0 ? pairs[i].m_pProxy0 : pairs[i].m_pProxy1;
-        return static_cast<const btCollisionObject*>(p->m_clientObject);
-    };
-    for (int i = 0; i < n; ++i) {
-        if (i + kFar < n) {
-            __builtin_prefetch(pairs[i + kFar].m_pProxy0);
-            __builtin_prefetch(pairs[i + kFar].m_pProxy1);
+    // Every candidate may make trigger calls: the filter let only such pairs in, and whatever
+    // changes that (trigger flag, enabled, layer, body, destruction, the layers' matrix) takes the
+    // collider out of the space and its pairs with it. Most candidates are apart, which their
+    // bounds tell without the records; the bounds of the pair a few on are asked for ahead.
+    constexpr std::size_t kAhead = 8;
+    const std::vector<TriggerCandidates::Pair>& pairs = triggerCandidates.Pairs();
+    const SpaceBounds* bounds = spaceBounds.data();
+    const std::size_t n = pairs.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            __builtin_prefetch(&bounds[pairs[i + kAhead].first]);
+            __builtin_prefetch(&bounds[pairs[i + kAhead].second]);
         }
-        if (i + kMid < n) {
-            __builtin_prefetch(UserIndexOf::In(object(i + kMid, 0)));
-            __builtin_prefetch(UserIndexOf::In(object(i + kMid, 1)));
-        }
-        if (i + kNear < n) {
-            askForRecord(*colliders[std::uint32_t(object(i + kNear, 0)->getUserIndex())]);
-            askForRecord(*colliders[std::uint32_t(object(i + kNear, 1)->getUserIndex())]);
-        }
-        const btCollisionObject* o0 = object(i, 0);
-        const btCollisionObject* o1 = object(i, 1);
-        std::uint32_t s0 = std::uint32_t(o0->getUserIndex()), s1 = std::uint32_t(o1->getUserIndex());
+        const auto [s0, s1] = pairs[i];
+        if (!TestAabbAgainstAabb2(bounds[s0].lo, bounds[s0].hi, bounds[s1].lo, bounds[s1].hi)) continue;
         const ColliderRec& a = *colliders[s0];
         const ColliderRec& b = *colliders[s1];
-        if (!TriggerEligible(a, b)) continue;
-        if (!TestAabbAgainstAabb2(a.lo, a.hi, b.lo, b.hi)) continue;
-        if (!BulletShapes::PlacedTouch(a.world, a.spaceShape.get(), o0->getWorldTransform(), b.world,
-                                       b.spaceShape.get(), o1->getWorldTransform()))
+        if (!BulletShapes::PlacedTouch(a.world, a.spaceShape.get(), a.spaceObject->getWorldTransform(),
+                                       b.world, b.spaceShape.get(), b.spaceObject->getWorldTransform()))
             continue;
         if (a.serial < b.serial)
             touching.push_back({a.serial, b.serial, IdOf(s0), IdOf(s1)});

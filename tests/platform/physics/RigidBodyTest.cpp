@@ -156,8 +156,9 @@ TEST(RigidBodies, KinematicBodiesFollowTheirObjectAndPushDynamicOnes) {
 
 // A kinematic body no dynamic body can meet is left out of the solver. It still pushes one that
 // arrives later on a layer it meets (here after the only other dynamic body, on a layer it does
-// not meet, went), reports the velocity it is moved with all along, and passes through once its
-// own layer no longer meets the other's.
+// not meet, went), reports the velocity it is moved with all along (between a move and the next
+// step, that of the step before), and passes through once its own layer no longer meets the
+// other's.
 TEST(RigidBodies, KinematicBodiesPushDynamicOnesThatArriveLater) {
     BodyScene s;
     PhysicsLayers layers;
@@ -169,12 +170,15 @@ TEST(RigidBodies, KinematicBodiesPushDynamicOnesThatArriveLater) {
     BodyId ghost = s.Body({-1, 0.15f, 0});
     s.Attach(ghost, ColliderShape::Box({0.3f, 0.3f, 0.3f}), Vec3(0), Vec3(1), 9);
     int step = 0;
+    float lastSpeed = 0;
     auto push = [&](int steps, float speed) {
         for (int i = 0; i < steps; ++i, ++step) {
             Vec3 at = s.space.BodyPosition(pusher) + Vec3(speed * kStep, 0, 0);
             s.space.SetBodyPose(pusher, at, kNoTurn);
+            EXPECT_NEAR(s.space.Velocity(pusher).x, lastSpeed, 1e-3) << "moved before step " << step;
             s.space.Step(kStep);
             EXPECT_NEAR(s.space.Velocity(pusher).x, speed, 1e-3) << "step " << step;
+            lastSpeed = speed;
         }
     };
     push(10, 2);
@@ -187,7 +191,8 @@ TEST(RigidBodies, KinematicBodiesPushDynamicOnesThatArriveLater) {
     EXPECT_GT(s.space.BodyPosition(meat).x, 2 + 0.5f);  // ahead of it
 
     s.space.SetColliderLayer(pusherBox, 5);
-    push(50, 0);  // the meat slides to a stop
+    lastSpeed = 0;  // rebuilt for its new layer, it starts again at rest
+    push(50, 0);    // the meat slides to a stop
     const float shoved = s.space.BodyPosition(meat).x;
     push(40, 4);
     EXPECT_GT(s.space.BodyPosition(pusher).x, shoved + 1);

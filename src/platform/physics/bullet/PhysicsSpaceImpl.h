@@ -28,6 +28,7 @@
 #include "platform/physics/bullet/SolverPairFilter.h"
 #include "platform/physics/bullet/SolverWorld.h"
 #include "platform/physics/bullet/TargetMotionState.h"
+#include "platform/physics/bullet/TriggerCandidates.h"
 
 namespace ember {
 
@@ -54,7 +55,12 @@ struct PhysicsSpace::Impl {
         std::shared_ptr<btConvexShape> spaceShape, solverShape;  // shared by colliders of one size
         std::unique_ptr<btCollisionObject> spaceObject, solverObject;
         bool inSpace = false, inSolver = false;
-        btVector3 lo{0, 0, 0}, hi{0, 0, 0};  // tight bounds in the collider space
+    };
+    // A collider's tight bounds in the collider space. They sit apart from the records, by slot,
+    // so that the trigger pass can turn away the candidate pairs whose colliders are apart
+    // without reading the two records.
+    struct SpaceBounds {
+        btVector3 lo{0, 0, 0}, hi{0, 0, 0};
     };
     struct BodyRec {
         std::uint32_t generation = 1;
@@ -79,6 +85,11 @@ struct PhysicsSpace::Impl {
         std::uint64_t movedAfterStep = 0;
         btTransform stepStart = btTransform::getIdentity();
         btVector3 lastLinear{0, 0, 0}, lastAngular{0, 0, 0};
+        // A parked body moved on every step has the velocity of the step before worked out only
+        // when asked for, from lastFrom to stepStart over lastOver; lastOver 0: lastLinear and
+        // lastAngular hold it.
+        btTransform lastFrom = btTransform::getIdentity();
+        float lastOver = 0;
     };
     struct MoverRec {
         std::uint32_t generation = 1;
@@ -94,15 +105,27 @@ struct PhysicsSpace::Impl {
     class MoverWorld;
 
     // Collider-space pairs worth tracking: only those that can make trigger calls. Each proxy
-    // carries what most refusals need (ProxyGroup, ProxyMask), so that the trees' searches of
-    // crowds and piles turn most candidates away without reading the colliders' records.
+    // carries what the choice needs (ProxyGroup, ProxyMask): its layer, trigger flag and body
+    // (numbered from 1, wrapping past 2^25), so that the trees' searches of crowds, piles and
+    // fields of volumes settle candidates without reading the colliders' records.
     struct TriggerFilter : btOverlapFilterCallback {
         Impl* impl = nullptr;
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
     };
-    static constexpr int kProxyLayer = 31, kProxyTrigger = 1 << 5, kProxyOnBody = 1 << 6;
+    // How far the collider space stretches a moved collider's bounds along its motion, in halves
+    // of its size (Bullet's prediction, read as each move is handed over). A dynamic body falls
+    // or flies, crossing a short stretch in a few steps and re-entering the trees each time
+    // (2,000 volumes and 500 falling crates: 10 instead of 3 took 4-5% off the frame); walkers
+    // move little per step, and a longer stretch only brings them more candidates (3 to 6 made
+    // the 1,000-hog frame 4% slower). It has a price where much meat is thrown about: the
+    // 2,000-hog frame is 8-12% slower with 10 than with 3 (the 1,000-hog one about the same).
+    static constexpr float kWalkingPrediction = 3, kFlyingPrediction = 10;
+    static constexpr std::uint32_t kProxyLayer = 31, kProxyTrigger = 1 << 5, kProxyOnBody = 1 << 6;
+    static constexpr int kProxyBodyShift = 7;
     static int ProxyGroup(const ColliderRec& c) {
-        return c.layer | (c.trigger ? kProxyTrigger : 0) | (c.body != kNone ? kProxyOnBody : 0);
+        std::uint32_t group = std::uint32_t(c.layer) | (c.trigger ? kProxyTrigger : 0);
+        if (c.body != kNone) group |= kProxyOnBody | (c.body + 1) << kProxyBodyShift;
+        return int(group);
     }
     int ProxyMask(const ColliderRec& c) const { return int(layers.CollisionMask(c.layer)); }
 
@@ -113,12 +136,14 @@ struct PhysicsSpace::Impl {
     btSequentialImpulseConstraintSolver solver;
     SolverWorld dynamics{&solverDispatcher, &solverBroadphase, &solver, &config};
     btCollisionDispatcher spaceDispatcher{&config};
+    TriggerCandidates triggerCandidates;  // the collider space's pairs; outlives its broadphase
     btDbvtBroadphase spaceBroadphase;
     btCollisionWorld space{&spaceDispatcher, &spaceBroadphase, &config};
     SolverPairFilter solverFilter;
     TriggerFilter triggerFilter;
 
     std::vector<std::unique_ptr<ColliderRec>> colliders;
+    std::vector<SpaceBounds> spaceBounds;  // by slot, as colliders
     std::vector<std::uint32_t> freeColliders;
     std::vector<std::unique_ptr<BodyRec>> bodies;
     std::vector<std::uint32_t> freeBodies;
@@ -222,6 +247,9 @@ struct PhysicsSpace::Impl {
     void Unpark(BodyRec& b);
     // A kinematic body's velocity as the solver derived (or, parked, would have derived) it.
     void KinematicVelocity(const BodyRec& b, btVector3& linear, btVector3& angular) const;
+    // Keeps the velocity a parked body has now as that of the step before, as it is first moved
+    // after a step.
+    void HoldParkedVelocity(BodyRec& b) const;
     std::uint32_t CreateBody(const BodyDesc& d);
     void DestroyBody(std::uint32_t slot);
     void SetBodyPose(BodyRec& b, Vec3 position, Quat rotation);
