@@ -1,5 +1,7 @@
 #include "platform/physics/TriggerPairSides.h"
 
+#include "platform/physics/LinearProbing.h"
+
 namespace ember {
 
 // The top bits of a multiplicative hash of the two handles: every bit of both takes part.
@@ -43,20 +45,12 @@ std::uint8_t TriggerPairSides::Take(const Key& key) {
     return sides;
 }
 
-// Empties a slot and moves back the pairs after it that would no longer be found past the gap.
 void TriggerPairSides::Free(std::size_t slot) {
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t gap = slot;
-    for (std::size_t j = (gap + 1) & mask; slots_[j].sides != 0; j = (j + 1) & mask) {
-        const std::size_t home = Home(slots_[j].key);
-        // The pair at j stays unless the gap lies on its way from home to j.
-        const bool gapOnTheWay = gap <= j ? (home <= gap || home > j) : (home <= gap && home > j);
-        if (gapOnTheWay) {
-            slots_[gap] = slots_[j];
-            gap = j;
-        }
-    }
-    slots_[gap].sides = 0;
+    CloseGap(
+        slots_.size(), slot, [this](std::size_t i) { return slots_[i].sides != 0; },
+        [this](std::size_t i) { return Home(slots_[i].key); },
+        [this](std::size_t to, std::size_t from) { slots_[to] = slots_[from]; },
+        [this](std::size_t i) { slots_[i].sides = 0; });
     --size_;
 }
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/physics/LinearProbing.h"
+
 namespace ember {
 
 TriggerCandidates::Pair TriggerCandidates::Sides(const btBroadphaseProxy* proxy0,
@@ -43,8 +45,7 @@ btBroadphasePair* TriggerCandidates::addOverlappingPair(btBroadphaseProxy* proxy
 void* TriggerCandidates::removeOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1,
                                                btDispatcher*) {
     if (places_.empty()) return nullptr;
-    const std::size_t mask = places_.size() - 1;
-    std::size_t gap = Probe(Key(Sides(proxy0, proxy1)));
+    const std::size_t gap = Probe(Key(Sides(proxy0, proxy1)));
     if (places_[gap].key == 0) return nullptr;
     // The last pair fills its place in the list.
     const std::uint32_t at = places_[gap].at;
@@ -54,16 +55,11 @@ void* TriggerCandidates::removeOverlappingPair(btBroadphaseProxy* proxy0, btBroa
         pairs_[at] = last;
         places_[Probe(Key(last))].at = at;
     }
-    // Empties the place and moves back the keys after it that would no longer be found past the gap.
-    for (std::size_t j = (gap + 1) & mask; places_[j].key != 0; j = (j + 1) & mask) {
-        const std::size_t home = Home(places_[j].key);
-        const bool gapOnTheWay = gap <= j ? (home <= gap || home > j) : (home <= gap && home > j);
-        if (gapOnTheWay) {
-            places_[gap] = places_[j];
-            gap = j;
-        }
-    }
-    places_[gap].key = 0;
+    CloseGap(
+        places_.size(), gap, [this](std::size_t i) { return places_[i].key != 0; },
+        [this](std::size_t i) { return Home(places_[i].key); },
+        [this](std::size_t to, std::size_t from) { places_[to] = places_[from]; },
+        [this](std::size_t i) { places_[i].key = 0; });
     return nullptr;
 }
 
