@@ -57,7 +57,9 @@ bool PhysicsSpace::Impl::Place(ColliderRec& c) {
         // bounds out a second time.
         const btVector3 reach(gContactBreakingThreshold, gContactBreakingThreshold,
                               gContactBreakingThreshold);
-        const bool flying = c.body != kNone && bodies[c.body]->type == BodyType::Dynamic;
+        const bool flying =
+            c.body != kNone && bodies[c.body]->type == BodyType::Dynamic &&
+            bodies[c.body]->rigid->getLinearVelocity().length2() > kFlyingSpeed * kFlyingSpeed;
         spaceBroadphase.m_prediction = flying ? kFlyingPrediction : kWalkingPrediction;
         spaceBroadphase.setAabb(c.spaceObject->getBroadphaseHandle(), bounds.lo - reach, bounds.hi + reach,
                                 &spaceDispatcher);

@@ -113,13 +113,13 @@ struct PhysicsSpace::Impl {
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
     };
     // How far the collider space stretches a moved collider's bounds along its motion, in halves
-    // of its size (Bullet's prediction, read as each move is handed over). A dynamic body falls
-    // or flies, crossing a short stretch in a few steps and re-entering the trees each time
-    // (2,000 volumes and 500 falling crates: 10 instead of 3 took 4-5% off the frame); walkers
-    // move little per step, and a longer stretch only brings them more candidates (3 to 6 made
-    // the 1,000-hog frame 4% slower). It has a price where much meat is thrown about: the
-    // 2,000-hog frame is 8-12% slower with 10 than with 3 (the 1,000-hog one about the same).
-    static constexpr float kWalkingPrediction = 3, kFlyingPrediction = 10;
+    // of its size (Bullet's prediction, read as each move is handed over). A body falling or
+    // flying faster than kFlyingSpeed (m/s) crosses a short stretch in a few steps and re-entered
+    // the trees each time (2,000 volumes and 500 falling crates: 10 instead of 3 took 4-5% off
+    // the frame). Walkers, and meat come to rest, move little per step, and a longer stretch only
+    // brings them more candidates, which stay long after (3 to 6 for all made the 1,000-hog frame
+    // 4% slower, 10 for every dynamic body the 2,000-hog frame, with its heaps of meat, 8-12%).
+    static constexpr float kWalkingPrediction = 3, kFlyingPrediction = 10, kFlyingSpeed = 1;
     static constexpr std::uint32_t kProxyLayer = 31, kProxyTrigger = 1 << 5, kProxyOnBody = 1 << 6;
     static constexpr int kProxyBodyShift = 7;
     static int ProxyGroup(const ColliderRec& c) {
