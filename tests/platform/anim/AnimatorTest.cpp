@@ -317,6 +317,7 @@ TEST_F(AnimatorSwap, StateMissingFromTheNewSetFallsBackToItsEntry) {
 }
 
 TEST_F(AnimatorSwap, SetThatCannotBeLoadedLogsOnceAndTheOldSetPlaysOn) {
+    AnimatorControllerLibrary::Clear();  // the failure is remembered for the process's lifetime
     animator->SetBool("Walking", true);
     world.RunFrames(20, kDt);
     EXPECT_FALSE(animator->SetController("no_such_set"));
