@@ -12,6 +12,7 @@ constexpr float kStandRadius = 0.35f;  // on a stand-on spot
 constexpr float kShootRadius = 2.0f;   // close enough for the bow to reach an animal
 constexpr float kMeatRadius = 0.3f;    // touching a piece picks it up
 constexpr int kMoneyWorthAWalk = 8;    // boxes on the counter
+constexpr int kGrillBatch = 3;         // pieces the grill cooks at once
 // Money and a cooked batch call the hunter back only within this of them: out on a hunt it
 // fills its back first, as a player would, rather than walking home for every handful.
 constexpr float kCampReach = 10.0f;
@@ -213,6 +214,10 @@ Goal GoalChooser::LoopGoal(const Sight& s) const {
         if (s.grillDropOff.seen) return StandOn(s.grillDropOff, "bring the raw meat to the grill");
         if (s.exchange.seen) return StandOn(s.exchange, "sell the raw meat at the counter");
     }
+    // A grill with nothing waiting to go on its slots gets what the hunter carries as soon as
+    // that fills them, before anything else in the camp: customers wait on the grill.
+    if (s.grillRaw == 0 && s.raw >= kGrillBatch && s.grillDropOff.seen)
+        return StandOn(s.grillDropOff, "bring the raw meat to the grill");
     // Money is fetched when it pays for the next thing to buy, once a handful waits while the
     // hunter is in the camp, or on the way past the counter.
     const int price = CheapestBuy(s);
@@ -222,13 +227,9 @@ Goal GoalChooser::LoopGoal(const Sight& s) const {
         return StandOn(s.moneySpot, "collect the money at the counter");
     if (s.grillCooked >= 3 && near(s.grillPickUp, kCampReach))
         return StandOn(s.grillPickUp, "fetch the cooked meat");
-    // A grill with nothing left to cook gets what the hunter carries once that is half a load,
-    // and its last pieces are fetched: customers wait on it.
-    if (s.grillRaw + s.grillCooking == 0) {
-        if (2 * s.raw >= s.capacity && s.grillDropOff.seen)
-            return StandOn(s.grillDropOff, "bring the raw meat to the grill");
-        if (s.grillCooked > 0 && s.grillPickUp.seen) return StandOn(s.grillPickUp, "fetch the cooked meat");
-    }
+    // A grill with nothing left to cook has its last pieces fetched: customers wait on them.
+    if (s.grillRaw + s.grillCooking == 0 && s.grillCooked > 0 && s.grillPickUp.seen)
+        return StandOn(s.grillPickUp, "fetch the cooked meat");
     if (Goal gather = GatherGoal(s); gather.kind != Goal::Kind::Idle && !Avoided(gather, s.time))
         return gather;
     if (s.raw > 0 && s.grillDropOff.seen) return StandOn(s.grillDropOff, "bring the raw meat to the grill");

@@ -72,6 +72,21 @@ TEST(GoalChooser, PicksWhatAPlayerWouldDoNext) {
          [](Sight& s) { s.counterMoney = 8; },
          "collect the money at the counter",
          {5.2f, 0, 4.5f}},
+        {"nothing left to load on the grill and a batch on the back: the grill before the money",
+         [](Sight& s) {
+             s.raw = 3, s.grillCooking = 2;
+             s.counterMoney = 8;
+         },
+         "bring the raw meat to the grill",
+         {-4, 0, 5}},
+        {"raw meat still waiting on the grill: a batch on the back hunts on",
+         [](Sight& s) { s.raw = 4, s.grillRaw = 2; },
+         "hunt the nearest animal",
+         {-6, 0, -6}},
+        {"less than a batch for an empty grill: hunt on",
+         [](Sight& s) { s.raw = 2; },
+         "hunt the nearest animal",
+         {-6, 0, -6}},
         {"out on a hunt a handful of money waits: the back is filled first",
          [](Sight& s) {
              s.hunter = Vec3(30, 0, 0);
