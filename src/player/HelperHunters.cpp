@@ -2,8 +2,6 @@
 
 #include "core/GameController.h"
 #include "platform/anim/Animator.h"
-#include "platform/reflect/EventList.h"
-#include "platform/reflect/TypeRegistry.h"
 #include "player/CharacterAnimations.h"
 #include "player/SceneCalls.h"
 
@@ -34,9 +32,8 @@ void HelperHunters::SetCharacterTrigger(GameObject& helper, const std::string& t
 // up by name once, not each time (types stay registered for the life of the program).
 void HelperHunters::Call(GameObject& helper, const std::string& method) {
     static const ember::TypeInfo* type = nullptr;
-    if (!type) type = ember::TypeRegistry::Instance().Find(kTypeName);
-    if (ember::Component* controller = type ? helper.GetComponent(*type) : nullptr)
-        ember::CallMethod(*controller, method);
+    if (!type) type = SceneCalls::Type(kTypeName);
+    SceneCalls::Call(helper, type, method);
 }
 
 void HelperHunters::SetFlag(GameObject& helper, const std::string& typeName, const std::string& field,

@@ -47,13 +47,22 @@ void Collect(const GameObject& object, const ember::TypeInfo& type, bool include
 }  // namespace
 
 Component* SceneCalls::Find(const GameObject& object, const std::string& typeName) {
-    const ember::TypeInfo* type = ember::TypeRegistry::Instance().Find(typeName);
+    const ember::TypeInfo* type = Type(typeName);
     return type ? object.GetComponent(*type) : nullptr;
 }
 
 bool SceneCalls::Call(const GameObject& object, const std::string& typeName, const std::string& method,
                       const ember::MethodArg& arg) {
-    Component* component = Find(object, typeName);
+    return Call(object, Type(typeName), method, arg);
+}
+
+const ember::TypeInfo* SceneCalls::Type(const std::string& typeName) {
+    return ember::TypeRegistry::Instance().Find(typeName);
+}
+
+bool SceneCalls::Call(const GameObject& object, const ember::TypeInfo* type, const std::string& method,
+                      const ember::MethodArg& arg) {
+    Component* component = type ? object.GetComponent(*type) : nullptr;
     if (!component) return false;
     return ember::CallMethod(*component, method, arg);
 }

@@ -21,6 +21,11 @@ class SceneCalls {
     // Calls `method` on that component; false when the object has none.
     static bool Call(const ember::GameObject& object, const std::string& typeName, const std::string& method,
                      const ember::MethodArg& arg = {});
+    // The same for a type looked up once with Type (null: not registered), for callers that call
+    // often: the look-up by name is a search of the registry.
+    static const ember::TypeInfo* Type(const std::string& typeName);
+    static bool Call(const ember::GameObject& object, const ember::TypeInfo* type, const std::string& method,
+                     const ember::MethodArg& arg = {});
     // Every component of the type in the world, in scene order; inactive objects too when asked.
     static std::vector<ember::Component*> All(const std::string& typeName, bool includeInactive);
     // The first live (active, enabled) component of the type in the world.

@@ -46,8 +46,8 @@ class NavMeshAgent : public Behaviour {
     bool stopped_ = false;
     // What the navigation step last wrote to the transform, to tell its own moves from others'.
     Vec3 writtenPosition_{0.0f};
-    Quat writtenRotation_{1, 0, 0,
-                          0};  // the object's world rotation then, of which writtenYaw_ is the heading
+    // The object's world rotation then, of which writtenYaw_ is the heading.
+    Quat writtenRotation_{1, 0, 0, 0};
     float writtenYaw_ = 0.0f;
 };
 

@@ -21,10 +21,6 @@ float YawOf(Quat rotation) {
     return std::atan2(f.x, f.z) * math::kRad2Deg;
 }
 
-float YawOf(const Transform& t) {
-    return YawOf(t.rotation());
-}
-
 // The same rotation to the bit, so the same heading: a rotation of -0 is not one of +0 here.
 bool SameBits(const Quat& a, const Quat& b) {
     return std::memcmp(&a, &b, sizeof(Quat)) == 0;
@@ -207,7 +203,7 @@ void NavigationSystem::Register(NavMeshAgent& agent) {
     if (agent.agentId_ >= 0) return;
     Transform& t = agent.transform();
     agent.system_ = this;
-    agent.agentId_ = crowd_.Add(agent.params, t.position(), YawOf(t));
+    agent.agentId_ = crowd_.Add(agent.params, t.position(), YawOf(t.rotation()));
     if (agent.agentId_ < 0) {
         agent.system_ = nullptr;
         return;
